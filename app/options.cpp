@@ -1,0 +1,38 @@
+// The window options (always on top, sound), the sound cues, the right-button menu rules and
+// closing the window.
+#include "app/form1.h"
+#include "toolkit/services.h"
+
+void Form1::MnuGameForvard_Click() {
+  MnuGameForvard.Checked = !MnuGameForvard.Checked;
+  ApplyOnTop();
+}
+
+void Form1::ApplyOnTop() { services().keepOnTop(*this, MnuGameForvard.Checked); }
+
+void Form1::MnuGameSound_Click() { MnuGameSound.Checked = !MnuGameSound.Checked; }
+
+void Form1::PlaySound(int cue) {
+  if (!MnuGameSound.Checked) return;
+  services().playSound(State.SoundPath[static_cast<std::size_t>(cue)]);
+}
+
+void Form1::RightButtonOnPlayArea() {
+  if (State.GameOn != False)
+    Command1_Click();
+  else
+    popupMenu(mnuGame);
+}
+
+void Form1::Label5_MouseDown(int button, int, float, float) {
+  if (button == tk::RightButton) popupMenu(mnuGame);
+}
+
+void Form1::Frame2_MouseDown(int button, int, float, float) {
+  if (button == tk::RightButton) popupMenu(mnuGame);
+}
+
+void Form1::MnuGameExit_Click() { unload(); }
+
+// Closing is never refused, whoever asks.
+void Form1::Form_QueryUnload(int& cancel, tk::UnloadMode) { cancel = 0; }

@@ -1,0 +1,54 @@
+#pragma once
+// What a form needs from the platform, behind one interface: the program uses the Qt
+// implementation, tests a fake that records every call.
+#include <string>
+
+namespace tk {
+
+class Form;
+class Menu;
+class Control;
+
+struct ProgramInfo {
+  std::string folder;    // the folder of the program's own file, without a trailing separator
+  std::string fileName;  // the program file's name without its extension, as it is spelt
+  std::string title;
+  int major = 0, minor = 0, revision = 0;
+};
+
+class Services {
+ public:
+  virtual ~Services() = default;
+
+  // Plays a wave file asynchronously: a new cue cuts off the one still playing, a missing or
+  // unreadable file is silent.
+  virtual void playSound(const std::string& path) = 0;
+  virtual int waveOutputCount() = 0;
+  // Keeps the window above all ordinary windows, or returns it among them.
+  virtual void keepOnTop(Form& form, bool onTop) = 0;
+
+  // The whole screen, in twips, and the twips in one logical pixel.
+  virtual float screenWidth() = 0;
+  virtual float screenHeight() = 0;
+  virtual float twipsPerPixelX() = 0;
+  virtual float twipsPerPixelY() = 0;
+
+  virtual ProgramInfo program() = 0;
+  // Where per-user settings go when the program's folder cannot be written.
+  virtual std::string userConfigFolder() = 0;
+
+  // Pops up `menu`'s items at the mouse pointer; the chosen item's Click runs later, as its own event.
+  virtual void popupMenu(Form& form, Menu& menu) = 0;
+  virtual void setFocus(Control& control) = 0;
+  // Shows `form` modally: returns once the form has been unloaded (at once in tests).
+  virtual void runModal(Form& form) = 0;
+
+  // Reseeds the random generator from `seed` without restarting its sequence.
+  virtual void randomize(double seed) = 0;
+  // A uniform number in [0, 1).
+  virtual double rnd() = 0;
+  // Seconds since midnight.
+  virtual double timeOfDay() = 0;
+};
+
+}  // namespace tk
