@@ -24,7 +24,7 @@ import sys
 import wave
 
 RATE = 22050
-TAIL_SILENCE = 0.15   # seconds of silence after the audible part
+TAIL_SILENCE = 0.15   # seconds of silence after the sound
 WINDOW = 0.050        # loudness window, seconds
 PEAK_LIMIT = 10 ** (-1 / 20)  # -1 dBFS
 
