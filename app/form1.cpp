@@ -81,7 +81,7 @@ void Form1::designControls() {
     pic.Picture.source = "target-" + std::to_string(k) + ".svg";
   }
 
-  static const char* const kCaptions[5] = {"Выстрелы:", "Мишени:", "Промахи:", "Время:", "Рейтинг:"};
+  static const std::string kCaptions[5] = {"Выстрелы:", "Мишени:", "Промахи:", "Время:", "Рейтинг:"};
   for (int i = 0; i < 5; ++i) {
     float top = 5160 + 240.0f * static_cast<float>(i);
     tk::Label& name = Label1.design(i);
@@ -90,14 +90,14 @@ void Form1::designControls() {
     name.BackStyle = tk::BackStyle::Transparent;
     tk::Label& value = Label2.design(i);
     place(value, 900, top, 435, 255);
-    value.Caption = "0";
+    value.Caption = std::string("0");  // a temporary: GCC 12 warns falsely on this assignment
     value.Alignment = tk::Alignment::Right;
     value.BackStyle = tk::BackStyle::Transparent;
   }
   Label1(4).ForeColor = tk::colours::Blue;
   Label2(4).ForeColor = tk::colours::Blue;
 
-  static const char* const kPauseCaptions[3] = {"Продолжить текущую игру", "Завершить текущую игру",
+  static const std::string kPauseCaptions[3] = {"Продолжить текущую игру", "Завершить текущую игру",
                                                 "Выйти из программы"};
   for (int i = 0; i < 3; ++i) {
     tk::CommandButton& b = Command2.design(i);
