@@ -1,0 +1,225 @@
+// A long soak in virtual time: many games of every kind with random presses on every surface,
+// resizes, pauses by every path, minimising, the leaderboard, names typed, and the program
+// closed and opened again between games. After every event the game's invariants must hold.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/form7.h"
+#include "toolkit/testing/fake_services.h"
+#include "toolkit/virtual_clock.h"
+
+namespace {
+
+int soakGames() {
+  if (const char* n = std::getenv("ZORKUN_SOAK_GAMES")) return std::max(1, std::atoi(n));
+  return 300;
+}
+
+class Soak {
+ public:
+  explicit Soak(unsigned seed) : rng_(seed) {
+    folder_ = std::filesystem::temp_directory_path() / ("zorkun50-soak-" + std::to_string(seed));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    services_.info.folder = folder_.string();
+    services_.configFolder = (folder_ / "config").string();
+    open();
+  }
+  ~Soak() {
+    form_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  int gamesStarted = 0;
+  int gamesEnded = 0;
+  int restarts = 0;
+
+  void step() {
+    clock_.advance(pick(0, 300));
+    check("time");
+    switch (pick(0, 15)) {
+      case 0: case 1: case 2: case 3: case 4: leftPress(); break;
+      case 5: rightPress(); break;
+      case 6: form_->keyEscape(); check("Esc"); break;
+      case 7: form_->keyEnter(); check("Enter"); break;
+      case 8: resize(); break;
+      case 9: minimiseAndMaybeRestore(); break;
+      case 10: chooseFromMenu(); break;
+      case 11: pauseButton(); break;
+      case 12: typeName(); break;
+      case 13: if (form_->Frame2.shown()) { form_->Command3.click(); check("OK"); } break;
+      case 14: if (pick(0, 40) == 0) restart(); break;
+      default: if (form_->State.GameOn == 0) startGame(); break;
+    }
+  }
+
+ private:
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+  void open() {
+    form_ = std::make_unique<Form1>(app_);
+    form_->load();
+    form_->show();
+    check("open");
+  }
+
+  void restart() {
+    form_->unload();
+    ASSERT_FALSE(form_->loaded());
+    open();
+    ++restarts;
+  }
+
+  void startGame() {
+    tk::Menu* kinds[] = {&form_->mnuGameTypeShoot, &form_->mnuGameTypeTarget, &form_->mnuGameTypeTime};
+    kinds[pick(0, 2)]->click();
+    form_->mnuGameStart.click();
+    ++gamesStarted;
+    check("start");
+  }
+
+  void leftPress() {
+    Form1& f = *form_;
+    float x = static_cast<float>(pick(-500, static_cast<int>(f.ScaleWidth()) + 500));
+    float y = static_cast<float>(pick(-500, static_cast<int>(f.ScaleHeight()) + 500));
+    // Aim at a target, a hole or a score label now and then, as a player would.
+    int aim = pick(0, 3);
+    if (aim == 0 && f.Image1.count() > 1) {
+      const tk::Image& t = f.Image1(pick(1, f.Image1.count() - 1));
+      x = t.Left + t.Width / 2, y = t.Top + t.Height / 2;
+    } else if (aim == 1 && f.Image4.count() > 1) {
+      const tk::Image& h = f.Image4(pick(1, f.Image4.count() - 1));
+      x = h.Left + 10, y = h.Top + 10;
+    } else if (aim == 2) {
+      const tk::Label& l = pick(0, 1) ? f.Label1(pick(0, 4)) : f.Label2(pick(0, 4));
+      x = l.Left + 5, y = l.Top + 5;
+    }
+    const bool wasOn = f.State.GameOn != 0;
+    f.press(tk::LeftButton, pick(0, 7), x, y);
+    if (wasOn && f.State.GameOn == 0) ++gamesEnded;
+    check("left press");
+  }
+
+  void rightPress() {
+    form_->press(tk::RightButton, 0, static_cast<float>(pick(0, 8000)), static_cast<float>(pick(0, 6000)));
+    check("right press");
+  }
+
+  void resize() {
+    // The user drags a normal window only; below the minimum too: the layout puts it right.
+    if (form_->WindowState() != tk::WindowState::Normal) return;
+    form_->platformPlacement({static_cast<float>(pick(-2000, 8000)), static_cast<float>(pick(-2000, 6000)),
+                              static_cast<float>(pick(1000, 20000)), static_cast<float>(pick(1000, 16000))});
+    check("resize");
+    EXPECT_GE(form_->Width(), 5000);
+    EXPECT_GE(form_->Height(), 5000);
+  }
+
+  void minimiseAndMaybeRestore() {
+    form_->setWindowState(pick(0, 1) ? tk::WindowState::Minimized : tk::WindowState::Maximized);
+    check("minimise");
+    if (pick(0, 3) != 0) {
+      form_->setWindowState(tk::WindowState::Normal);
+      check("restore");
+    }
+  }
+
+  void chooseFromMenu() {
+    services_.popups.clear();
+    form_->press(tk::RightButton, 0, form_->Label5.Left + 10, form_->Label5.Top + 10);
+    if (services_.popups.empty() && form_->Frame2.shown())
+      form_->Frame2.press(tk::RightButton, 0, 50, form_->Frame2.Height - 60);
+    if (services_.popups.empty()) return;
+    const auto& items = form_->mnuGame.items();
+    tk::Menu* item = items[static_cast<size_t>(pick(0, static_cast<int>(items.size()) - 1))];
+    if (item == &form_->MnuGameExit) {
+      restart();
+      return;
+    }
+    if (item == &form_->mnuGameStart) ++gamesStarted;
+    item->click();
+    if (form_->About && form_->About->loaded()) form_->About->keyEscape();
+    check(item->Name.c_str());
+  }
+
+  void pauseButton() {
+    if (!form_->Frame1.shown()) return;
+    // Mostly continue; abandon now and then; leave the program rarely.
+    const int roll = pick(0, 19);
+    const int b = roll == 0 ? 2 : roll < 4 ? 1 : 0;
+    if (b == 2) {
+      form_->Command2(2).click();
+      open();
+      ++restarts;
+      return;
+    }
+    form_->Command2(b).click();
+    check("pause panel");
+  }
+
+  void typeName() {
+    Form1& f = *form_;
+    int row = f.State.LiderPlace;
+    if (row < 1 || row > 10 || !f.Frame2.shown()) return;
+    static const char* names[] = {"Вася", "", "Ж", "Анна-Мария", "x y", "Зоркун"};
+    f.Text1(row).userEdit(names[pick(0, 5)]);
+    EXPECT_EQ(f.State.CurName, f.Text1(row).Text());
+    check("name");
+  }
+
+  void check(const char* after) {
+    Form1& f = *form_;
+    if (!f.loaded()) return;
+    const GameState& s = f.State;
+    SCOPED_TRACE(after);
+    if (s.ShotCount < 32767) {
+      ASSERT_EQ(s.ShotCount, s.HitCount + s.MissCount);
+    }
+    ASSERT_LE(s.HoleCount, s.ShotCount);
+    ASSERT_EQ(f.Image4.count(), s.HoleCount + 1) << "holes are exactly 1..HoleCount";
+    const int targets = f.Image1.count() - 1;
+    ASSERT_LE(targets, 10);
+    ASSERT_EQ(f.Image1.ubound(), targets) << "target elements are contiguous";
+    for (const auto* arr : {&s.TargetSpeedX, &s.TargetSpeedY, &s.TargetAngle, &s.TargetAngleStep, &s.TargetRadius,
+                            &s.TargetCenterX, &s.TargetCenterY})
+      ASSERT_GE(arr->ubound(), targets);
+    ASSERT_GE(s.TargetMove.ubound(), targets);
+    ASSERT_GE(s.TargetHit.ubound(), targets);
+    ASSERT_LE(s.IdleSeconds, s.GameSeconds);
+    ASSERT_LE(s.IdleSeconds, 600);
+    for (int i = 1; i < 10; ++i) ASSERT_GE(s.LiderRat[i], s.LiderRat[i + 1]) << "row " << i;
+    if (s.GameOn == 0) {
+      ASSERT_NE(f.MousePointer, tk::MousePointer::Custom);
+    }
+  }
+
+  std::mt19937 rng_;
+  std::filesystem::path folder_;
+  tk::FakeServices services_;
+  tk::VirtualClock clock_;
+  tk::App app_{services_, clock_};
+  std::unique_ptr<Form1> form_;
+};
+
+TEST(Soak, ThousandsOfRandomEventsKeepTheInvariants) {
+  Soak soak(20261222);
+  const int games = soakGames();
+  for (long steps = 0; soak.gamesStarted < games && steps < 2000L * games; ++steps) {
+    soak.step();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_GE(soak.gamesStarted, games);
+  EXPECT_GT(soak.restarts, 0);
+  std::printf("soak: %d games started, %d ended by a shot, %d restarts\n", soak.gamesStarted, soak.gamesEnded,
+              soak.restarts);
+}
+
+}  // namespace
