@@ -149,7 +149,8 @@ TEST_F(Lifecycle, AbandoningKeepsTheGameOnScreenAndEntersNothing) {
   state().ShotCount = 4;
   form->Image4.load(1).Visible = true;
   state().HoleCount = 1;
-  form->Image1.load(1).Visible = true;
+  const int targets = form->Image1.count();  // spawned in these three seconds
+  ASSERT_GT(targets, 1);
   state().HitScore = 30;
   const auto before = state().LiderRat;
   const size_t cues = services.sounds.size();
@@ -159,7 +160,7 @@ TEST_F(Lifecycle, AbandoningKeepsTheGameOnScreenAndEntersNothing) {
   EXPECT_EQ(state().ShotCount, 4);
   EXPECT_EQ(state().LiderPlace, 11);
   EXPECT_EQ(form->Image4.count(), 2);
-  EXPECT_EQ(form->Image1.count(), 2);
+  EXPECT_EQ(form->Image1.count(), targets);
   EXPECT_EQ(state().LiderRat, before);
   EXPECT_EQ(services.sounds.size(), cues);
   EXPECT_TRUE(form->Label5.Visible);
