@@ -137,6 +137,8 @@ void Form::popupMenu(Menu& menu) { services().popupMenu(*this, menu); }
 
 void Form::press(int button, int shift, float x, float y) {
   if (!loaded_ || !enabled_) return;
+  // A point outside the client area is not on this window, even where a control sticks out.
+  if (x < 0 || y < 0 || x >= ScaleWidth() || y >= ScaleHeight()) return;
   if (Control* c = windowedAt(x, y)) {
     if (c->kind() == ControlKind::Frame) static_cast<Frame*>(c)->press(button, shift, x - c->Left, y - c->Top);
     return;
