@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "records/settings_file.h"
 #include "toolkit/services.h"
 
 namespace {
@@ -19,19 +20,15 @@ void place(tk::Control& c, float left, float top, float width, float height) {
   c.Height = height;
 }
 
-std::string upper(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
-}
+constexpr float kClientWidth = 4695, kClientHeight = 2760;
 
 }  // namespace
 
 Form7::Form7(tk::App& app, Form1& owner) : tk::Form(app, "Form7"), Owner(owner) {
   Caption = "О Программе";
   BorderStyle = tk::WindowBorder::FixedDialog;
-  setWidth(4695);
-  setHeight(2760);
+  setWidth(kClientWidth);
+  setHeight(kClientHeight);
 
   place(Picture1, 300, 300, 540, 540);
   place(Label1, 1200, 300, 2910, 540);
@@ -77,8 +74,15 @@ void Form7::Form_Load() {
   Caption = "О Программе \"" + info.title + "\"";
   Picture1.Picture = Owner.Icon;
   Label1.Caption = info.title;
-  Label4.Caption = upper(info.fileName) + ".EXE  Версия " + std::to_string(info.major) + "." +
+  Label4.Caption = settings::programName(info) + ".EXE  Версия " + std::to_string(info.major) + "." +
                    std::to_string(info.minor) + "." + std::to_string(info.revision);
+
+  // The client area keeps its size whatever the frame; the window opens centred on its owner.
+  const tk::FrameInsets frame = frameInsets();
+  setWidth(kClientWidth + frame.left + frame.right);
+  setHeight(kClientHeight + frame.top + frame.bottom);
+  setLeft(Owner.Left() + (Owner.Width() - Width()) / 2);
+  setTop(Owner.Top() + (Owner.Height() - Height()) / 2);
 }
 
 // The modal window must never hide behind an always-on-top main window.

@@ -1,22 +1,96 @@
-// Start-up and shut-down of the main window.
+// Start-up and shut-down of the main window: the settings file read and applied, written back.
+#include <filesystem>
+#include <vector>
+
 #include "app/form1.h"
 #include "app/form7.h"
+#include "game/int16.h"
+#include "records/name_filter.h"
+#include "records/settings_file.h"
+#include "records/settings_numbers.h"
 #include "toolkit/services.h"
 
 void Form1::Form_Load() {
   Command1.Left = Command1.Width * -1.5f;  // out of sight; Esc still clicks it
   MousePointer = tk::MousePointer::Default;
   State.GameOn = False;
+  std::error_code ec;
+  if (std::filesystem::exists(settings::placeOf(services()).readFrom, ec)) {
+    LoadSettings();
+  } else {
+    DefaultSettings();
+    SaveSettings();  // the file exists from the first start on
+  }
+  ApplySettings();
   if (services().waveOutputCount() == 0) {
     MnuGameSound.Checked = false;
     MnuGameSound.Enabled = false;
   }
   const std::string folder = services().program().folder;
   for (int k = 1; k <= 3; ++k) State.SoundPath[static_cast<std::size_t>(k)] = folder + "/" + std::to_string(k) + ".WAV";
+  // A name typed into the table must fit the settings file as it stands.
+  for (int i = 1; i <= 10; ++i) Text1(i).Filter = settings::keepTypedName;
 }
 
-void Form1::ApplySettings() {}
+void Form1::ApplySettings() {
+  setLeft(State.MeLeft);
+  setTop(State.MeTop);
+  setWidth(State.MeWidth);  // the layout keeps the window at the minimum size or above
+  setHeight(State.MeHeight);
+  // A window that would open wholly off the screen (a monitor since removed) comes up centred.
+  const tk::Rect at = normalPlacement();
+  const float sw = services().screenWidth(), sh = services().screenHeight();
+  if (at.left + at.width <= 0 || at.left >= sw || at.top + at.height <= 0 || at.top >= sh) {
+    State.MeLeft = (sw - at.width) / 2;
+    State.MeTop = (sh - at.height) / 2;
+    setLeft(State.MeLeft);
+    setTop(State.MeTop);
+  }
+  setWindowState(static_cast<tk::WindowState>(State.MeWindowState));
+
+  MnuGameForvard.Checked = State.GameForvard != 0;
+  ApplyOnTop();
+  MnuGameSound.Checked = State.GameSound != 0;
+  switch (State.GameType) {
+    case 0:
+      mnuGameTypeShoot_Click();
+      break;
+    case 1:
+      mnuGameTypeTarget_Click();
+      break;
+    case 2:
+      mnuGameTypeTime_Click();
+      break;
+    default:
+      break;  // another kind selects none and is written back as it was read
+  }
+  for (int i = 1; i <= 10; ++i) {
+    const auto row = static_cast<std::size_t>(i);
+    Text1(i).setText(State.LiderName[row]);
+    Label4(i).Caption = std::to_string(State.LiderRat[row]);
+  }
+}
 
 void Form1::Form_Unload(int&) {
-  if (About && About->loaded()) About->unload();
+  State.MeWindowState = static_cast<std::int16_t>(WindowState());
+  if (WindowState() == tk::WindowState::Normal) {
+    State.MeLeft = Left();
+    State.MeTop = Top();
+    State.MeWidth = Width();
+    State.MeHeight = Height();
+  }
+  if (State.MeWindowState == 1) State.MeWindowState = 0;  // a window closed minimised comes back normal
+  State.GameForvard = MnuGameForvard.Checked ? True : False;
+  State.GameSound = MnuGameSound.Checked ? True : False;
+  for (int i = 1; i <= 10; ++i) {
+    const auto row = static_cast<std::size_t>(i);
+    State.LiderName[row] = Text1(i).Text();
+    State.LiderRat[row] = roundInt16(settings::readNumber(Label4(i).Caption));
+  }
+  SaveSettings();
+
+  // Every other open window goes too, the most recent first.
+  const std::vector<tk::Form*> open = app().forms();
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if (*it != this) (*it)->unload();
 }

@@ -1,6 +1,179 @@
-// The settings file next to the program.
-#include "app/form1.h"
+// The settings file: 33 lines of Windows-1251 text with CR LF, read back forgivingly.
+#include "records/settings_file.h"
 
-void Form1::LoadSettings() {}
-void Form1::DefaultSettings() {}
-void Form1::SaveSettings() {}
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "app/form1.h"
+#include "game/int16.h"
+#include "records/cp1251.h"
+#include "records/safe_file.h"
+#include "records/settings_numbers.h"
+
+namespace settings {
+
+std::string programName(const tk::ProgramInfo& info) {
+  std::string name = info.fileName;
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
+std::string versionLine(const tk::ProgramInfo& info) {
+  return "Application=" + programName(info) + " V" + std::to_string(info.major) + "." + std::to_string(info.minor);
+}
+
+Place placeOf(tk::Services& services) {
+  const tk::ProgramInfo info = services.program();
+  const std::string name = programName(info) + ".INI";
+  const std::string besideProgram = info.folder + "/" + name;
+  if (folderWritable(info.folder)) return {besideProgram, besideProgram};
+  std::string folder = services.userConfigFolder();
+  if (folder.empty()) return {besideProgram, besideProgram};
+  if (folder.back() != '/') folder += '/';
+  const std::string perUser = folder + name;
+  std::error_code ec;
+  if (std::filesystem::exists(perUser, ec) || !std::filesystem::exists(besideProgram, ec)) return {perUser, perUser};
+  return {besideProgram, perUser};
+}
+
+}  // namespace settings
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// Lines end at CR or CR LF; a lone LF stays inside its line. Text after the last CR is a line too.
+std::vector<std::string_view> splitLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  std::size_t from = 0;
+  while (from < bytes.size()) {
+    const std::size_t cr = bytes.find('\r', from);
+    if (cr == std::string_view::npos) {
+      lines.push_back(bytes.substr(from));
+      break;
+    }
+    lines.push_back(bytes.substr(from, cr - from));
+    from = cr + 1;
+    if (from < bytes.size() && bytes[from] == '\n') ++from;
+  }
+  return lines;
+}
+
+std::string_view trimSpaces(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::int16_t toInt16(std::string_view value) { return roundInt16(settings::readNumber(value)); }
+
+// Sets the field a known key names; other keys are left alone.
+void readKey(GameState& s, std::string_view key, std::string_view value) {
+  auto single = [&] { return settings::toSingle(settings::readNumber(value)); };
+  if (key == "MeLeft") {
+    s.MeLeft = single();
+  } else if (key == "MeTop") {
+    s.MeTop = single();
+  } else if (key == "MeWidth") {
+    s.MeWidth = single();
+  } else if (key == "MeHeight") {
+    s.MeHeight = single();
+  } else if (key == "MeWindowState") {
+    const std::int16_t state = toInt16(value);
+    s.MeWindowState = state >= 0 && state <= 2 ? state : std::int16_t{0};
+  } else if (key == "GameForvard") {
+    s.GameForvard = toInt16(value);
+  } else if (key == "GameSound") {
+    s.GameSound = toInt16(value);
+  } else if (key == "GameType") {
+    s.GameType = toInt16(value);
+  } else if (key == "CurName") {
+    s.CurName = cp1251::toUtf8(value);
+  } else {
+    for (int i = 1; i <= 10; ++i) {
+      const std::string row = "(" + std::to_string(i) + ")";
+      if (key == "LiderName" + row) s.LiderName[static_cast<std::size_t>(i)] = cp1251::toUtf8(value);
+      if (key == "LiderRat" + row) s.LiderRat[static_cast<std::size_t>(i)] = toInt16(value);
+    }
+  }
+}
+
+std::string settingsText(const GameState& s, const tk::ProgramInfo& info) {
+  std::string t;
+  auto line = [&](const std::string& text) {
+    t += text;
+    t += kCrLf;
+  };
+  line("[General]");
+  line(settings::versionLine(info));
+  line("MeLeft=" + settings::singleToText(s.MeLeft));
+  line("MeTop=" + settings::singleToText(s.MeTop));
+  line("MeWidth=" + settings::singleToText(s.MeWidth));
+  line("MeHeight=" + settings::singleToText(s.MeHeight));
+  line("MeWindowState=" + std::to_string(s.MeWindowState));
+  line("GameForvard=" + std::to_string(s.GameForvard));
+  line("GameSound=" + std::to_string(s.GameSound));
+  line("GameType=" + std::to_string(s.GameType));
+  line("CurName=" + s.CurName);
+  line("");
+  line("[Liders]");
+  for (std::size_t i = 1; i <= 10; ++i) {
+    line("LiderName(" + std::to_string(i) + ")=" + s.LiderName[i]);
+    line("LiderRat(" + std::to_string(i) + ")=" + std::to_string(s.LiderRat[i]));
+  }
+  return cp1251::fromUtf8(t);
+}
+
+}  // namespace
+
+void Form1::LoadSettings() {
+  const settings::Place place = settings::placeOf(services());
+  const tk::ProgramInfo info = services().program();
+  const std::optional<std::string> bytes = settings::readWholeFile(place.readFrom);
+  const std::vector<std::string_view> lines = bytes ? splitLines(*bytes) : std::vector<std::string_view>{};
+  if (lines.size() < 2 || lines[1] != cp1251::fromUtf8(settings::versionLine(info))) {
+    // Another version's file, or one that cannot be read: it is kept beside the new one, so no
+    // leaderboard is ever lost without a copy. An empty file has nothing to keep.
+    if (place.readFrom == place.writeTo && !(bytes && bytes->empty()))
+      std::rename(place.readFrom.c_str(), (place.readFrom + ".bak").c_str());
+    DefaultSettings();
+    SaveSettings();
+    return;
+  }
+  for (std::size_t k = 2; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    readKey(State, trimSpaces(line.substr(0, eq)), trimSpaces(line.substr(eq + 1)));
+  }
+}
+
+void Form1::DefaultSettings() {
+  const float sw = services().screenWidth(), sh = services().screenHeight();
+  State.MeWidth = 8000;
+  State.MeHeight = 6000;
+  State.MeLeft = (sw - State.MeWidth) / 2;
+  State.MeTop = (sh - State.MeHeight) / 2;
+  State.MeWindowState = 0;
+  State.GameForvard = MnuGameForvard.Checked ? True : False;
+  State.GameSound = MnuGameSound.Checked ? True : False;
+  State.GameType = 2;
+  State.CurName.clear();
+  for (std::size_t i = 1; i <= 10; ++i) {
+    State.LiderName[i] = "Зоркун";
+    State.LiderRat[i] = 100;
+  }
+}
+
+void Form1::SaveSettings() {
+  MousePointer = tk::MousePointer::Hourglass;
+  const settings::Place place = settings::placeOf(services());
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(place.writeTo).parent_path(), ec);
+  // A save that fails leaves the old file as it was; the game goes on either way.
+  settings::replaceFile(place.writeTo, settingsText(State, services().program()));
+  MousePointer = tk::MousePointer::Default;
+}

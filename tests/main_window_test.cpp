@@ -95,8 +95,10 @@ TEST_F(MainWindow, PlacementIsRememberedOnlyInTheNormalState) {
 TEST_F(MainWindow, AHiddenWindowRemembersNoPlacement) {
   Form1 hidden(app);
   hidden.load();
+  const float fromStartUp = hidden.State.MeWidth;
   hidden.setWidth(7000);
-  EXPECT_EQ(hidden.State.MeWidth, 0);
+  EXPECT_EQ(hidden.State.MeWidth, fromStartUp);
+  EXPECT_NE(fromStartUp, 7000);
 }
 
 TEST_F(MainWindow, TheGameMenuHoldsItsItemsInOrderWithTheDesignChecks) {
@@ -155,6 +157,7 @@ TEST_F(MainWindow, WithTheLeaderboardShownOnlyThePanelOpensTheMenu) {
 }
 
 TEST_F(MainWindow, OnTopFollowsTheCheckAndTogglingTwiceRestoresIt) {
+  services.onTop.clear();  // start-up applied the option once already
   form->MnuGameForvard.click();
   form->MnuGameForvard.click();
   ASSERT_EQ(services.onTop.size(), 2u);

@@ -1,6 +1,8 @@
 #pragma once
 // Services for headless tests: every call is recorded, every answer can be set.
 #include <deque>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,23 @@ namespace tk {
 
 class FakeServices : public Services {
  public:
+  // Each fake has a fresh, empty program folder of its own, removed again with it, so the
+  // settings file one test leaves behind never reaches another.
+  FakeServices() {
+    std::mt19937_64 pick(std::random_device{}());
+    do root_ = std::filesystem::temp_directory_path() / ("zorkun50-test-" + std::to_string(pick()));
+    while (!std::filesystem::create_directory(root_));
+    std::filesystem::create_directory(root_ / "program");
+    info.folder = (root_ / "program").string();
+    configFolder = (root_ / "config" / "zorkun50").string();
+  }
+  ~FakeServices() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  FakeServices(const FakeServices&) = delete;
+  FakeServices& operator=(const FakeServices&) = delete;
+
   // What was asked of the platform, in order.
   std::vector<std::string> sounds;
   std::vector<std::pair<Form*, bool>> onTop;
@@ -23,8 +42,8 @@ class FakeServices : public Services {
   int waveOutputs = 1;
   float screenW = 15360, screenH = 11520;
   float tppX = 15, tppY = 15;
-  ProgramInfo info{"/tmp/zorkun50-tests", "zorkun50", "Зоркун 50", 2, 3, 0};
-  std::string configFolder = "/tmp/zorkun50-tests-config";
+  ProgramInfo info{"", "zorkun50", "Зоркун 50", 2, 3, 0};
+  std::string configFolder;
   double clockReading = 43200.0;
   // Draws handed out first, in order; after them the real generator takes over.
   std::deque<double> scriptedDraws;
@@ -55,6 +74,7 @@ class FakeServices : public Services {
   double timeOfDay() override { return clockReading; }
 
  private:
+  std::filesystem::path root_;
   RandomGenerator generator_;
 };
 
