@@ -1,0 +1,334 @@
+#include "toolkit/qt/form_window.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
+
+#include "toolkit/controls.h"
+#include "toolkit/qt/control_host.h"
+#include "toolkit/qt/front_end.h"
+#include "toolkit/qt/painting.h"
+#include "toolkit/services.h"
+
+namespace tk::qt {
+
+WindowState toolkitState(Qt::WindowStates states) {
+  if (states & Qt::WindowMinimized) return WindowState::Minimized;
+  if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::Maximized;
+  return WindowState::Normal;
+}
+
+namespace {
+
+// The picture's name without its extension: "icon.svg" has the renderings "icon-16.png" and so on.
+QString stem(const QString& source) {
+  const int dot = source.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? source : source.left(dot);
+}
+
+QIcon iconOf(const std::string& source) {
+  const QString src = QString::fromStdString(source);
+  QIcon icon(QStringLiteral(":/") + src);
+  // Small sizes have renderings of their own, drawn for them.
+  for (int size : {16, 32}) {
+    const QString png = QStringLiteral(":/%1-%2.png").arg(stem(src)).arg(size);
+    if (QFile::exists(png)) icon.addFile(png, QSize(size, size));
+  }
+  return icon;
+}
+
+QCursor customCursor(const std::string& source, int hotX, int hotY, qreal dpr) {
+  const QString src = QString::fromStdString(source);
+  const int device = qRound(kNaturalPictureSize * dpr);
+  QPixmap pixmap;
+  const QString png = QStringLiteral(":/%1-%2.png").arg(stem(src)).arg(device);
+  if (QFile::exists(png) && pixmap.load(png))
+    pixmap.setDevicePixelRatio(dpr);
+  else
+    pixmap = picturePixmap(src, QSize(kNaturalPictureSize, kNaturalPictureSize), dpr);
+  if (pixmap.isNull()) return QCursor(Qt::CrossCursor);
+  // X11 takes the hot spot in the picture's own pixels: at a higher ratio it must scale with
+  // it, or the shot lands off the crosshair.
+  const qreal hotScale = QGuiApplication::platformName() == QLatin1String("xcb") ? dpr : 1.0;
+  return QCursor(pixmap, qRound(hotX * hotScale), qRound(hotY * hotScale));
+}
+
+bool holdsIn(const Container& container, const Control* control) {
+  for (const Control* c : container.windowedControls()) {
+    if (c == control) return true;
+    if (c->kind() == ControlKind::Frame && holdsIn(static_cast<const Frame&>(*c), control)) return true;
+  }
+  return std::find(container.windowlessControls().begin(), container.windowlessControls().end(), control) !=
+         container.windowlessControls().end();
+}
+
+}  // namespace
+
+Canvas::Canvas(FormWindow& window) : QWidget(&window), window_(window) {
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the form's back colour fills it all
+  setFocusPolicy(Qt::NoFocus);
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::setHost(std::unique_ptr<ControlHost> host) { host_ = std::move(host); }
+
+void Canvas::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const Form* form = window_.form();
+  const QColor back = form ? qtColour(form->BackColor, palette()) : palette().color(QPalette::Button);
+  for (const QRect& r : event->region()) painter.fillRect(r, back);
+  host_->paint(painter, event->region());
+  painter.end();
+  window_.framePainted();
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event) { window_.pressed(*event); }
+
+// Every press is a shot: the second press of a double click too.
+void Canvas::mouseDoubleClickEvent(QMouseEvent* event) { window_.pressed(*event); }
+
+FormWindow::FormWindow(FrontEnd& frontEnd, Form& form)
+    : QWidget(nullptr, Qt::Window), frontEnd_(frontEnd), form_(&form) {
+  setAttribute(Qt::WA_QuitOnClose, false);  // the front end quits once no form is loaded
+  canvas_ = new Canvas(*this);
+  canvas_->setHost(std::make_unique<ControlHost>(*this, *canvas_, form));
+  canvas_->setGeometry(rect());
+  applyFlags();
+}
+
+FormWindow::~FormWindow() {
+  // The controls' widgets unregister themselves while the registry still exists.
+  delete canvas_;
+  canvas_ = nullptr;
+}
+
+void FormWindow::detach() {
+  form_ = nullptr;
+  focused_ = nullptr;
+}
+
+float FormWindow::twipsPerPixel() const { return frontEnd_.app().services().twipsPerPixelX(); }
+
+QWidget* FormWindow::widgetOf(const Control* control) const {
+  return control ? canvas_->host().widgetOf(control) : nullptr;
+}
+
+bool FormWindow::holds(const Control* control) const { return form_ && holdsIn(*form_, control); }
+
+void FormWindow::deliver(std::function<void(Form&)> event) {
+  QPointer<FormWindow> self(this);
+  frontEnd_.deliver([self, event = std::move(event)] {
+    if (self && self->form_ && self->form_->loaded()) event(*self->form_);
+  });
+}
+
+void FormWindow::deliverToControl(Control* control, std::function<void(Control&)> event) {
+  QPointer<FormWindow> self(this);
+  frontEnd_.deliver([self, control, event = std::move(event)] {
+    // A control unloaded before its event came has nothing to take it.
+    if (self && self->form_ && self->form_->loaded() && self->holds(control)) event(*control);
+  });
+}
+
+bool FormWindow::needsFirstLayout() const { return form_ && !firstLayoutDone_ && form_->Visible(); }
+
+void FormWindow::applyFlags() {
+  const bool fixed = form_ && form_->BorderStyle == WindowBorder::FixedDialog;
+  Qt::WindowFlags flags = fixed ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint : Qt::Window;
+  if (onTop_) flags |= Qt::WindowStaysOnTopHint;
+  if (windowFlags() == flags) return;
+  // New flags hide the window; it comes back where it was.
+  const bool visible = isVisible();
+  const QRect geometry = this->geometry();
+  setWindowFlags(flags);
+  if (visible) {
+    if (toolkitState(windowState()) == WindowState::Normal) setGeometry(geometry);
+    show();
+  }
+}
+
+void FormWindow::setKeepOnTop(bool onTop) {
+  if (onTop == onTop_) return;
+  onTop_ = onTop;
+  applyFlags();
+}
+
+void FormWindow::requestFocus(Control*) { focusRequested_ = true; }
+
+void FormWindow::framePainted() {
+  painted_ = true;
+  frontEnd_.framePainted();
+}
+
+void FormWindow::sync() {
+  if (!form_) return;
+  Form& f = *form_;
+  const float tpp = twipsPerPixel();
+
+  const QString caption = QString::fromStdString(f.Caption);
+  if (caption != caption_) {
+    caption_ = caption;
+    setWindowTitle(caption);
+  }
+  const QString iconSource = QString::fromStdString(f.Icon.source);
+  if (iconSource != iconSource_) {
+    iconSource_ = iconSource;
+    setWindowIcon(f.Icon.empty() ? QIcon() : iconOf(f.Icon.source));
+  }
+  if (!isVisible()) {
+    // Modality can only be set while the window is hidden.
+    const Qt::WindowModality modality = f.modal() ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modality) setWindowModality(modality);
+  }
+  if (!(f.BackColor == background_)) {
+    background_ = f.BackColor;
+    canvas_->update();
+  }
+
+  canvas_->host().sync(tpp);
+  if (isEnabled() != f.Enabled()) setEnabled(f.Enabled());
+  syncCursor();
+  syncPlacement(tpp);
+
+  Control* active = f.activeControl();
+  if (active != focused_ || focusRequested_) {
+    focusRequested_ = false;
+    focused_ = active;
+    if (QWidget* w = widgetOf(active); w && w->isVisibleTo(this) && w->isEnabled() && !w->hasFocus())
+      w->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void FormWindow::syncCursor() {
+  const Form& f = *form_;
+  const qreal dpr = devicePixelRatioF();
+  const bool same = f.MousePointer == pointer_ &&
+                    (f.MousePointer != MousePointer::Custom ||
+                     (f.MouseIcon.source == pointerPicture_ && f.MouseIconHotX == pointerHotX_ &&
+                      f.MouseIconHotY == pointerHotY_ && dpr == pointerDpr_));
+  if (same) return;
+  pointer_ = f.MousePointer;
+  pointerPicture_ = f.MouseIcon.source;
+  pointerHotX_ = f.MouseIconHotX;
+  pointerHotY_ = f.MouseIconHotY;
+  pointerDpr_ = dpr;
+  QCursor cursor(Qt::ArrowCursor);
+  if (f.MousePointer == MousePointer::Hourglass) cursor = QCursor(Qt::WaitCursor);
+  if (f.MousePointer == MousePointer::Custom)
+    cursor = f.MouseIcon.empty() ? QCursor(Qt::ArrowCursor)
+                                 : customCursor(f.MouseIcon.source, f.MouseIconHotX, f.MouseIconHotY, dpr);
+  canvas_->setCursor(cursor);
+  setCursor(cursor);
+}
+
+void FormWindow::syncPlacement(float tpp) {
+  const Form& f = *form_;
+  // Only what the model changed itself goes to the window; what the window reported is known.
+  const Rect model{f.Left(), f.Top(), f.Width(), f.Height()};
+  if (f.WindowState() == WindowState::Normal && knownState_ == WindowState::Normal && !(model == known_)) {
+    known_ = model;
+    const FrameInsets in = f.frameInsets();
+    const QSize client(std::max(1, qRound((model.width - in.left - in.right) / tpp)),
+                       std::max(1, qRound((model.height - in.top - in.bottom) / tpp)));
+    if (f.BorderStyle == WindowBorder::FixedDialog)
+      setFixedSize(client);
+    else
+      resize(client);
+    move(qRound(model.left / tpp), qRound(model.top / tpp));  // the outer corner
+  }
+
+  if (!f.Visible()) {
+    if (isVisible()) hide();
+    return;
+  }
+  const WindowState want = f.WindowState();
+  if (isVisible() && want == knownState_) return;
+  knownState_ = want;
+  shownOnce_ = true;
+  switch (want) {
+    case WindowState::Minimized:
+      showMinimized();
+      break;
+    case WindowState::Maximized:
+      showMaximized();
+      break;
+    case WindowState::Normal:
+      showNormal();
+      break;
+  }
+}
+
+void FormWindow::pressed(QMouseEvent& event) {
+  const int button = toolkitButton(event);
+  if (button == 0) return;
+  const int shift = toolkitShift(event);
+  const float tpp = twipsPerPixel();
+  const float x = static_cast<float>(event.position().x()) * tpp, y = static_cast<float>(event.position().y()) * tpp;
+  deliver([button, shift, x, y](Form& f) { f.press(button, shift, x, y); });
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  canvas_->setGeometry(rect());
+  placementChanged();
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  placementChanged();
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) placementChanged();
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  // The model decides: the window goes once its form has been unloaded.
+  event->ignore();
+  deliver([](Form& f) { f.platformCloseRequest(); });
+}
+
+bool FormWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) deliver([](Form& f) { f.platformActivated(); });
+  return QWidget::event(event);
+}
+
+void FormWindow::placementChanged() {
+  // A hidden window is placed by the front end itself; the model knows where it is.
+  if (!form_ || !isVisible() || placementQueued_) return;
+  placementQueued_ = true;
+  deliver([this](Form&) {
+    placementQueued_ = false;
+    reportPlacement();
+  });
+}
+
+void FormWindow::reportPlacement() {
+  Form& f = *form_;
+  const float tpp = twipsPerPixel();
+  const QRect outer = frameGeometry(), inner = geometry();
+  const FrameInsets insets{float(inner.left() - outer.left()) * tpp, float(inner.top() - outer.top()) * tpp,
+                           float(outer.right() - inner.right()) * tpp, float(outer.bottom() - inner.bottom()) * tpp};
+  f.setFrameInsets(insets);
+  frontEnd_.noteInsets(f.BorderStyle, insets);
+  const Rect r{float(outer.x()) * tpp, float(outer.y()) * tpp, float(outer.width()) * tpp,
+               float(outer.height()) * tpp};
+  const WindowState state = toolkitState(windowState());
+  if (state == WindowState::Normal) known_ = r;
+  if (state != knownState_) {
+    knownState_ = state;
+    f.platformState(state, r);
+  } else {
+    f.platformPlacement(r);
+  }
+}
+
+}  // namespace tk::qt

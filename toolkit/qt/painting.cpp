@@ -1,0 +1,247 @@
+#include "toolkit/qt/painting.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+#include <memory>
+
+#include "toolkit/controls.h"
+
+namespace tk::qt {
+
+QString sansSerifFamily() {
+  static const QString family = [] {
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : {"Liberation Sans", "DejaVu Sans"})
+      if (families.contains(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  }();
+  return family;
+}
+
+QFont qtFont(const tk::Font& font) {
+  QFont f(sansSerifFamily());
+  // A face the design names that is really here, with Cyrillic letters, is used as it is.
+  const QString named = QString::fromStdString(font.name);
+  if (named != QLatin1String("MS Sans Serif") && QFontDatabase::families().contains(named) &&
+      QFontDatabase::writingSystems(named).contains(QFontDatabase::Cyrillic))
+    f.setFamily(named);
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(font.size);
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
+  return f;
+}
+
+QColor qtColour(const tk::Colour& colour, const QPalette& palette) {
+  switch (colour.system) {
+    case SystemColour::None:
+      return QColor(colour.r, colour.g, colour.b);
+    case SystemColour::ButtonFace:
+      return palette.color(QPalette::Button);
+    case SystemColour::ButtonText:
+      return palette.color(QPalette::ButtonText);
+    case SystemColour::WindowText:
+      return palette.color(QPalette::WindowText);
+    case SystemColour::WindowBackground:
+      return palette.color(QPalette::Base);
+    case SystemColour::Shadow3D:
+      return palette.color(QPalette::Dark);
+    case SystemColour::Highlight3D:
+      return palette.color(QPalette::Light);
+  }
+  return {};
+}
+
+namespace {
+
+QPixmap render(const QString& source, QSize size, qreal dpr) {
+  const QString path = QStringLiteral(":/") + source;
+  const QSize device(std::max(1, qRound(size.width() * dpr)), std::max(1, qRound(size.height() * dpr)));
+  QImage image;
+  if (source.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    // Parsing once per picture is enough: sizes change (a hit target shrinks), the drawing does not.
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    auto& renderer = renderers[source];
+    if (!renderer) renderer = std::make_shared<QSvgRenderer>(path);
+    if (!renderer->isValid()) return {};
+    image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer->render(&painter);
+  } else {
+    QImageReader reader(path);
+    if (!reader.canRead()) return {};
+    reader.setScaledSize(device);
+    image = reader.read();
+    if (image.isNull()) return {};
+  }
+  QPixmap pixmap = QPixmap::fromImage(std::move(image));
+  pixmap.setDevicePixelRatio(dpr);
+  return pixmap;
+}
+
+// A missing picture shows as a crossed box, so it is seen and not mistaken for a hole in the game.
+void drawPlaceholder(QPainter& painter, const QRect& rect) {
+  painter.save();
+  painter.setPen(QPen(QColor(200, 0, 200), 1));
+  painter.setBrush(Qt::NoBrush);
+  const QRect r = rect.adjusted(0, 0, -1, -1);
+  painter.drawRect(r);
+  painter.drawLine(r.topLeft(), r.bottomRight());
+  painter.drawLine(r.topRight(), r.bottomLeft());
+  painter.restore();
+}
+
+}  // namespace
+
+QPixmap picturePixmap(const QString& source, QSize size, qreal dpr) {
+  if (source.isEmpty() || size.isEmpty()) return {};
+  static QHash<QString, QPixmap> cache;
+  const QString key = source + QLatin1Char('|') + QString::number(size.width()) + QLatin1Char('x') +
+                      QString::number(size.height()) + QLatin1Char('@') + QString::number(dpr);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    if (cache.size() > 512) cache.clear();  // sizes come and go as targets shrink; keep it small
+    it = cache.insert(key, render(source, size, dpr));
+  }
+  return *it;
+}
+
+QRect pixelRect(float left, float top, float width, float height, float twipsPerPixel) {
+  return QRect(qRound(left / twipsPerPixel), qRound(top / twipsPerPixel), qRound(width / twipsPerPixel),
+               qRound(height / twipsPerPixel));
+}
+
+QRect PaintedControl::reach() const {
+  switch (kind) {
+    case ControlKind::Image:
+      return stretch ? rect : rect.united(QRect(rect.topLeft(), QSize(kNaturalPictureSize, kNaturalPictureSize)));
+    case ControlKind::Line: {
+      const int pad = lineWidth + 1;
+      return QRect(line.p1(), line.p2()).normalized().adjusted(-pad, -pad, pad, pad);
+    }
+    default:
+      return rect;
+  }
+}
+
+QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, const QPalette& palette) {
+  std::vector<PaintedControl> next;
+  next.reserve(container.windowlessControls().size());
+  for (const Control* c : container.windowlessControls()) {
+    if (!c->Visible) continue;
+    PaintedControl p;
+    p.kind = c->kind();
+    p.rect = pixelRect(c->Left, c->Top, c->Width, c->Height, twipsPerPixel);
+    switch (c->kind()) {
+      case ControlKind::Image: {
+        const auto& image = static_cast<const Image&>(*c);
+        if (image.Picture.empty()) continue;  // a cover: it takes presses and shows nothing
+        p.picture = QString::fromStdString(image.Picture.source);
+        p.stretch = image.Stretch;
+        break;
+      }
+      case ControlKind::Label: {
+        const auto& label = static_cast<const Label&>(*c);
+        p.caption = QString::fromStdString(label.Caption);
+        p.alignment = label.Alignment;
+        p.fore = qtColour(label.ForeColor, palette);
+        p.opaque = label.BackStyle == BackStyle::Opaque;
+        if (p.opaque) p.back = qtColour(label.BackColor, palette);
+        p.border = label.BorderStyle == BorderStyle::FixedSingle;
+        if (p.border) p.edge = palette.color(QPalette::Dark);
+        p.font = label.Font;
+        break;
+      }
+      case ControlKind::Line: {
+        const auto& line = static_cast<const Line&>(*c);
+        p.rect = {};
+        p.line = QLine(qRound(line.X1 / twipsPerPixel), qRound(line.Y1 / twipsPerPixel), qRound(line.X2 / twipsPerPixel),
+                       qRound(line.Y2 / twipsPerPixel));
+        p.lineWidth = std::max(1, line.BorderWidth);
+        p.fore = qtColour(line.BorderColor, palette);
+        break;
+      }
+      default:
+        continue;
+    }
+    next.push_back(std::move(p));
+  }
+
+  // A pixel looks different only where the control drawn at some place in the order changed;
+  // both where it was and where it is now need painting.
+  QRegion dirty;
+  const std::size_t common = std::min(next.size(), controls_.size());
+  for (std::size_t i = 0; i < common; ++i)
+    if (!(next[i] == controls_[i])) dirty += controls_[i].reach().united(next[i].reach());
+  for (std::size_t i = common; i < controls_.size(); ++i) dirty += controls_[i].reach();
+  for (std::size_t i = common; i < next.size(); ++i) dirty += next[i].reach();
+  controls_ = std::move(next);
+  return dirty;
+}
+
+void WindowlessLayer::paint(QPainter& painter, const QRegion& clip, qreal dpr) const {
+  for (const PaintedControl& p : controls_) {
+    if (!clip.intersects(p.reach())) continue;
+    switch (p.kind) {
+      case ControlKind::Image: {
+        const QRect target = p.stretch ? p.rect : QRect(p.rect.topLeft(), QSize(kNaturalPictureSize, kNaturalPictureSize));
+        if (target.isEmpty()) break;  // a hit target shrunk to nothing
+        const QPixmap pixmap = picturePixmap(p.picture, target.size(), dpr);
+        if (pixmap.isNull())
+          drawPlaceholder(painter, target);
+        else
+          painter.drawPixmap(target, pixmap);
+        break;
+      }
+      case ControlKind::Label: {
+        if (p.rect.isEmpty()) break;
+        painter.save();
+        painter.setClipRect(p.rect, Qt::IntersectClip);
+        if (p.opaque) painter.fillRect(p.rect, p.back);
+        QRect text = p.rect;
+        if (p.border) {
+          painter.setPen(p.edge);
+          painter.setBrush(Qt::NoBrush);
+          painter.drawRect(p.rect.adjusted(0, 0, -1, -1));
+          text.adjust(2, 1, -2, -1);
+        }
+        int flags = Qt::AlignTop | Qt::TextWordWrap;
+        flags |= p.alignment == Alignment::Right    ? Qt::AlignRight
+                 : p.alignment == Alignment::Center ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft;
+        painter.setFont(qtFont(p.font));
+        painter.setPen(p.fore);
+        painter.drawText(text, flags, p.caption);
+        painter.restore();
+        break;
+      }
+      case ControlKind::Line: {
+        const QLine& l = p.line;
+        // Straight lines fill whole pixel rows or columns, the width going down or right.
+        if (l.y1() == l.y2()) {
+          painter.fillRect(QRect(std::min(l.x1(), l.x2()), l.y1(), std::abs(l.dx()) + 1, p.lineWidth), p.fore);
+        } else if (l.x1() == l.x2()) {
+          painter.fillRect(QRect(l.x1(), std::min(l.y1(), l.y2()), p.lineWidth, std::abs(l.dy()) + 1), p.fore);
+        } else {
+          painter.save();
+          painter.setPen(QPen(p.fore, p.lineWidth, Qt::SolidLine, Qt::FlatCap));
+          painter.drawLine(l);
+          painter.restore();
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace tk::qt

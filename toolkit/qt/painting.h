@@ -1,0 +1,73 @@
+#pragma once
+// How the model's looks become Qt's: fonts, colours, pictures, and the windowless controls of
+// one container drawn from a snapshot taken at the last sync, so only what changed repaints.
+#include <QColor>
+#include <QFont>
+#include <QLine>
+#include <QPalette>
+#include <QPixmap>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/style.h"
+
+class QPainter;
+
+namespace tk::qt {
+
+// The face every form font is shown in: the design's "MS Sans Serif" is not on Linux, so a
+// sans-serif with Cyrillic letters of the same metrics class stands in for it.
+QString sansSerifFamily();
+QFont qtFont(const tk::Font& font);
+QColor qtColour(const tk::Colour& colour, const QPalette& palette);
+
+// A built-in picture (":/" + source) drawn at `size` logical pixels for a device pixel ratio;
+// a null pixmap when there is no such picture.
+QPixmap picturePixmap(const QString& source, QSize size, qreal devicePixelRatio);
+// Twips to logical pixels: positions and sizes are rounded each on its own, as the design does.
+QRect pixelRect(float left, float top, float width, float height, float twipsPerPixel);
+
+// What one windowless control looks like, in pixels of its container.
+struct PaintedControl {
+  ControlKind kind = ControlKind::Image;
+  QRect rect;
+  // Image
+  QString picture;
+  bool stretch = false;
+  // Label
+  QString caption;
+  Alignment alignment = Alignment::Left;
+  QColor fore, back;
+  bool opaque = false;
+  bool border = false;
+  QColor edge;  // the border's colour
+  tk::Font font;
+  // Line
+  QLine line;
+  int lineWidth = 1;
+
+  // Where drawing it may leave paint: more than its rectangle for a line or an unstretched picture.
+  QRect reach() const;
+  friend bool operator==(const PaintedControl&, const PaintedControl&) = default;
+};
+
+// Pictures are designed 32 pixels square; an image that does not stretch shows them so.
+inline constexpr int kNaturalPictureSize = 32;
+
+class WindowlessLayer {
+ public:
+  // Takes a fresh snapshot of the container's windowless controls, back to front, and returns
+  // the pixels whose look may have changed since the last one.
+  QRegion sync(const Container& container, float twipsPerPixel, const QPalette& palette);
+  void paint(QPainter& painter, const QRegion& clip, qreal devicePixelRatio) const;
+  const std::vector<PaintedControl>& controls() const { return controls_; }
+
+ private:
+  std::vector<PaintedControl> controls_;
+};
+
+}  // namespace tk::qt
