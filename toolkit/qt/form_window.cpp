@@ -302,8 +302,9 @@ bool FormWindow::event(QEvent* event) {
 }
 
 void FormWindow::placementChanged() {
-  // A hidden window is placed by the front end itself; the model knows where it is.
-  if (!form_ || !isVisible() || placementQueued_) return;
+  // Reported once the event is over: a window being shown gets its first move and resize
+  // before it counts as visible.
+  if (!form_ || placementQueued_) return;
   placementQueued_ = true;
   deliver([this](Form&) {
     placementQueued_ = false;
@@ -312,6 +313,8 @@ void FormWindow::placementChanged() {
 }
 
 void FormWindow::reportPlacement() {
+  // A hidden window is placed by the front end itself; the model knows where it is.
+  if (!isVisible()) return;
   Form& f = *form_;
   const float tpp = twipsPerPixel();
   const QRect outer = frameGeometry(), inner = geometry();

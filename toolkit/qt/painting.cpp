@@ -7,8 +7,11 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "toolkit/controls.h"
 
@@ -138,6 +141,7 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
   for (const Control* c : container.windowlessControls()) {
     if (!c->Visible) continue;
     PaintedControl p;
+    p.id = c;
     p.kind = c->kind();
     p.rect = pixelRect(c->Left, c->Top, c->Width, c->Height, twipsPerPixel);
     switch (c->kind()) {
@@ -175,14 +179,32 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
     next.push_back(std::move(p));
   }
 
-  // A pixel looks different only where the control drawn at some place in the order changed;
-  // both where it was and where it is now need painting.
+  // A pixel looks different only where a control covering it came, went or changed, or where
+  // two controls covering it swapped their order.
   QRegion dirty;
-  const std::size_t common = std::min(next.size(), controls_.size());
-  for (std::size_t i = 0; i < common; ++i)
-    if (!(next[i] == controls_[i])) dirty += controls_[i].reach().united(next[i].reach());
-  for (std::size_t i = common; i < controls_.size(); ++i) dirty += controls_[i].reach();
-  for (std::size_t i = common; i < next.size(); ++i) dirty += next[i].reach();
+  std::unordered_map<const void*, std::size_t> before;
+  for (std::size_t i = 0; i < controls_.size(); ++i) before.emplace(controls_[i].id, i);
+  std::vector<std::pair<std::size_t, std::size_t>> kept;  // (old index, new index), in the new order
+  for (std::size_t i = 0; i < next.size(); ++i) {
+    auto it = before.find(next[i].id);
+    if (it == before.end()) {
+      dirty += next[i].reach();
+      continue;
+    }
+    const PaintedControl& old = controls_[it->second];
+    if (!(old == next[i])) dirty += old.reach().united(next[i].reach());
+    kept.emplace_back(it->second, i);
+    before.erase(it);
+  }
+  for (const auto& [id, i] : before) dirty += controls_[i].reach();
+  const bool reordered = !std::is_sorted(kept.begin(), kept.end());
+  if (reordered)
+    for (std::size_t a = 0; a < kept.size(); ++a)
+      for (std::size_t b = a + 1; b < kept.size(); ++b)
+        if (kept[a].first > kept[b].first) {
+          dirty += controls_[kept[a].first].reach().intersected(controls_[kept[b].first].reach());
+          dirty += next[kept[a].second].reach().intersected(next[kept[b].second].reach());
+        }
   controls_ = std::move(next);
   return dirty;
 }

@@ -33,6 +33,7 @@ QRect pixelRect(float left, float top, float width, float height, float twipsPer
 
 // What one windowless control looks like, in pixels of its container.
 struct PaintedControl {
+  const void* id = nullptr;  // the control it shows
   ControlKind kind = ControlKind::Image;
   QRect rect;
   // Image

@@ -26,7 +26,7 @@ QtServices::~QtServices() = default;
 
 void QtServices::playSound(const std::string& path) {
   // With no output there is nothing to play on, and a sound effect would only wait for one.
-  if (waveOutputCount() == 0) return;
+  if (audioOutputs() == 0) return;
   if (!QFileInfo(QString::fromStdString(path)).isFile()) return;
   auto& cue = cues_[path];
   if (!cue) {
@@ -39,10 +39,12 @@ void QtServices::playSound(const std::string& path) {
   cue->play();
 }
 
-int QtServices::waveOutputCount() {
+int QtServices::audioOutputs() {
   if (outputs_ < 0) outputs_ = static_cast<int>(QMediaDevices::audioOutputs().size());
   return outputs_;
 }
+
+int QtServices::waveOutputCount() { return audioOutputs(); }
 
 void QtServices::keepOnTop(Form& form, bool onTop) {
   if (frontEnd_) frontEnd_->keepOnTop(form, onTop);

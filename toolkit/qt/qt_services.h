@@ -42,10 +42,12 @@ class QtServices : public tk::Services {
   double rnd() override { return random_.rnd(); }
   double timeOfDay() override;
 
-  // The cue now playing, or null (for tests).
+  // The cue now playing, or null.
   const QSoundEffect* playing() const { return playing_; }
 
  private:
+  int audioOutputs();
+
   FrontEnd* frontEnd_ = nullptr;
   tk::RandomGenerator random_;
   int outputs_ = -1;  // counted once, on first need

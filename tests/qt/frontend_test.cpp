@@ -1,0 +1,485 @@
+// The main window through the Qt front end on the offscreen platform: where its controls stand
+// and paint, and how presses, keys, edits, menus and window changes reach the game.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/form7.h"
+#include "tests/qt/qt_harness.h"
+#include "toolkit/qt/control_host.h"
+#include "toolkit/qt/form_window.h"
+#include "toolkit/qt/painting.h"
+
+namespace {
+
+using namespace zorkun_test;
+
+QMenu* openMenu() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) return menu;
+  return nullptr;
+}
+
+void closeMenus() {
+  while (QMenu* menu = openMenu()) menu->close();
+  settle();
+}
+
+bool isBlue(QRgb c) { return qBlue(c) > 180 && qRed(c) < 90 && qGreen(c) < 90; }
+bool isDark(QRgb c) { return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100; }
+
+// The bounding box of the pixels of `image` inside `within` that pass `test`.
+QRect boundsOf(const QImage& image, const QRect& within, bool (*test)(QRgb)) {
+  QRect box;
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x)
+      if (test(image.pixel(x, y))) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+struct MainWindow : ::testing::Test {
+  QTemporaryDir folder;
+  TestServices services{folder.path()};
+  tk::qt::QtClock clock;
+  tk::App app{services, clock};
+  std::unique_ptr<Form1> form;
+  std::unique_ptr<tk::qt::FrontEnd> front;
+  int lastFormGone = 0;
+
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    form = std::make_unique<Form1>(app);
+    front = std::make_unique<tk::qt::FrontEnd>(app, services, clock);
+    front->onLastFormUnloaded = [this] { ++lastFormGone; };
+    form->load();
+    form->show();
+    front->sync();
+    settle();
+    ASSERT_NE(front->window(*form), nullptr);
+  }
+
+  void TearDown() override {
+    closeMenus();
+    front.reset();
+    form.reset();
+    settle();
+  }
+
+  tk::qt::FormWindow& window() { return *front->window(*form); }
+  QWidget& canvas() { return window().canvas(); }
+  template <class W = QWidget>
+  W* widget(const tk::Control& c) {
+    return dynamic_cast<W*>(window().widgetOf(&c));
+  }
+  void run(const std::function<void()>& event) {
+    front->deliver(event);
+    settle();
+  }
+  void startGame() { run([&] { form->mnuGameStart.click(); }); }
+  QImage shot() { return canvas().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+TEST_F(MainWindow, AppearsTitledWithItsIconAndTheClientAreaTheModelLaysOut) {
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(window().windowTitle(), QString::fromUtf8("Зоркун 50 секунд"));
+  EXPECT_FALSE(window().windowIcon().isNull());
+  EXPECT_FLOAT_EQ(services.twipsPerPixelX(), 15.0f);
+  EXPECT_EQ(canvas().geometry(), window().rect());
+  // The offscreen platform's frame is 2 pixels all round; the model counts it in the outer size.
+  EXPECT_FLOAT_EQ(form->ScaleWidth(), canvas().width() * 15.0f);
+  EXPECT_FLOAT_EQ(form->ScaleHeight(), canvas().height() * 15.0f);
+  EXPECT_FLOAT_EQ(form->Width(), window().frameGeometry().width() * 15.0f);
+  EXPECT_FLOAT_EQ(form->frameInsets().left, 30.0f);
+}
+
+TEST_F(MainWindow, WindowedControlsStandAtTheirTwipPlaces) {
+  const struct {
+    const tk::Control* control;
+    QRect pixels;  // within its container
+  } cases[] = {
+      {&form->Command2(0), {12, 16, 161, 25}},  {&form->Command2(1), {12, 44, 161, 25}},
+      {&form->Command2(2), {12, 72, 161, 25}},  {&form->Command3, {76, 228, 109, 25}},
+      {&form->Text1(1), {40, 20, 141, 19}},     {&form->Text1(10), {40, 200, 141, 19}},
+      {&form->Command1, {-68, 8, 45, 25}},  // out of sight on the left, where Esc still reaches it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control->Name + "(" + std::to_string(c.control->Index) + ")");
+    QWidget* w = widget(*c.control);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), c.pixels);
+  }
+  // The two panels are centred on the client area, at their design size.
+  for (const tk::Frame* frame : {&form->Frame1, &form->Frame2}) {
+    SCOPED_TRACE(frame->Name);
+    QWidget* box = widget(*frame);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size(), frame == &form->Frame1 ? QSize(185, 109) : QSize(261, 261));
+    EXPECT_LE(std::abs(box->geometry().center().x() - canvas().rect().center().x()), 1);
+    EXPECT_LE(std::abs(box->geometry().center().y() - canvas().rect().center().y()), 1);
+    EXPECT_FALSE(box->isVisible());
+  }
+  EXPECT_EQ(widget<QPushButton>(form->Command2(0))->text(), QString::fromUtf8("Продолжить текущую игру"));
+  EXPECT_EQ(widget<QGroupBox>(form->Frame1)->title(), QString::fromUtf8("Пауза "));
+}
+
+TEST_F(MainWindow, PaintsTheInvitationAndTheScorePanelWhereTheLayoutPutsThem) {
+  const QImage image = shot();
+  const int w = image.width(), h = image.height();
+  // The rating row is blue, the bottom row of the panel: 255 twips high from 60 twips in.
+  const QRect blue = boundsOf(image, image.rect(), isBlue);
+  ASSERT_FALSE(blue.isEmpty());
+  EXPECT_GE(blue.top(), h - 17);
+  EXPECT_LE(blue.bottom(), h - 1);
+  EXPECT_GE(blue.left(), 4);
+  EXPECT_LT(blue.right(), 89);
+  // The invitation, in two lines, is centred across and starts an eighth of the free height down.
+  const QRect text = boundsOf(image, QRect(0, 0, w, h / 2), isDark);
+  ASSERT_FALSE(text.isEmpty());
+  const int labelTop = qRound((h * 15.0 - 675) / 8 / 15);
+  EXPECT_LE(std::abs(text.center().x() - w / 2), 3);
+  EXPECT_GE(text.top(), labelTop);
+  EXPECT_LE(text.bottom(), labelTop + 45);
+  EXPECT_GT(text.height(), 20) << "the caption wraps onto a second line";
+}
+
+TEST_F(MainWindow, APressLeavesItsHoleOnTheVeryNextFrame) {
+  startGame();
+  const QPoint at(200, 150);
+  const QRect hole(at - QPoint(16, 16), QSize(32, 32));
+  const QImage before = shot();
+  mouse(&canvas(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+  // No event loop in between: what the press changed is already on the surface.
+  const QImage after = shot();
+  ASSERT_EQ(form->State.ShotCount, 1);
+  int changedInside = 0;
+  for (int y = hole.top(); y <= hole.bottom(); ++y)
+    for (int x = hole.left(); x <= hole.right(); ++x) changedInside += before.pixel(x, y) != after.pixel(x, y);
+  EXPECT_GT(changedInside, 40);
+  // Elsewhere only the counters in the score panel's value column change.
+  const QRect values(60, after.height() - 85, 29, 85);
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x)
+      if (!hole.contains(x, y) && !values.contains(x, y))
+        ASSERT_EQ(before.pixel(x, y), after.pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(MainWindow, LeftDoubleClickIsTwoShots) {
+  startGame();
+  const QPoint at(300, 120);
+  mouse(&canvas(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+  mouse(&canvas(), QEvent::MouseButtonRelease, at, Qt::LeftButton);
+  mouse(&canvas(), QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+  mouse(&canvas(), QEvent::MouseButtonRelease, at, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(form->State.ShotCount, 2);
+  EXPECT_EQ(form->Image4.count(), 3);
+}
+
+TEST_F(MainWindow, RightPressOnTheBackgroundOpensTheGameMenu) {
+  click(&canvas(), QPoint(300, 200), Qt::RightButton);
+  settle();
+  QMenu* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> items, checked;
+  for (QAction* a : menu->actions()) {
+    items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    if (a->isChecked()) {
+      checked.push_back(a->text().toStdString());
+    }
+  }
+  const std::vector<std::string> expected{"Начать игру",
+                                          "-",
+                                          "50 секунд",
+                                          "50 выстрелов",
+                                          "50 мишеней",
+                                          "-",
+                                          "Таблица лидеров",
+                                          "-",
+                                          "Поверх остальных окон",
+                                          "Звук",
+                                          "-",
+                                          "О Программе...",
+                                          "-",
+                                          "Выход"};
+  EXPECT_EQ(items, expected);
+  EXPECT_EQ(checked, (std::vector<std::string>{"50 секунд", "Поверх остальных окон", "Звук"}));
+}
+
+TEST_F(MainWindow, AMenuChoiceRunsOnceTheMenuHasGone) {
+  struct Case {
+    const char* caption;
+    std::function<void(MainWindow&)> check;
+  };
+  const Case cases[] = {
+      {"50 выстрелов",
+       [](MainWindow& t) {
+         EXPECT_EQ(t.form->State.GameType, 0);
+         EXPECT_TRUE(t.form->mnuGameTypeShoot.Checked);
+         EXPECT_FALSE(t.form->mnuGameTypeTime.Checked);
+       }},
+      {"Поверх остальных окон",
+       [](MainWindow& t) {
+         EXPECT_FALSE(t.form->MnuGameForvard.Checked);
+         EXPECT_FALSE(t.window().windowFlags() & Qt::WindowStaysOnTopHint);
+         EXPECT_TRUE(t.window().isVisible()) << "new window flags must not leave the window hidden";
+       }},
+      {"Начать игру",
+       [](MainWindow& t) {
+         EXPECT_EQ(t.form->State.GameOn, True);
+         EXPECT_EQ(t.canvas().cursor().shape(), Qt::BitmapCursor);
+       }},
+  };
+  EXPECT_TRUE(window().windowFlags() & Qt::WindowStaysOnTopHint) << "the option starts on";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const QRect placed = window().geometry();
+    click(&canvas(), QPoint(300, 200), Qt::RightButton);
+    settle();
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == QString::fromUtf8(c.caption)) chosen = a;
+    ASSERT_NE(chosen, nullptr);
+    chosen->trigger();
+    menu->close();
+    settle();
+    c.check(*this);
+    EXPECT_EQ(window().geometry(), placed);
+  }
+}
+
+TEST_F(MainWindow, EscapeReachesTheCancelButtonFromAnyWidgetOfTheWindow) {
+  startGame();
+  QWidget* paused = widget(form->Frame1);
+  const struct {
+    const char* receiver;
+    QWidget* widget;
+    bool autoRepeat;
+    bool pausedAfter;
+  } cases[] = {
+      {"window", &window(), false, true},
+      {"a held key repeating", &window(), true, true},
+      {"a button of the pause panel", widget(form->Command2(2)), false, false},
+      {"the canvas", &canvas(), false, true},
+      {"a name box", widget(form->Text1(1)), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.receiver);
+    key(c.widget, Qt::Key_Escape, {}, c.autoRepeat);
+    settle();
+    EXPECT_EQ(form->Frame1.Visible, c.pausedAfter);
+    EXPECT_EQ(paused->isVisible(), c.pausedAfter);
+  }
+  EXPECT_EQ(form->State.GameOn, True) << "Esc pauses and continues, it never ends the game";
+}
+
+TEST_F(MainWindow, EnterClicksTheFocusedButtonExactlyOnce) {
+  startGame();
+  key(&window(), Qt::Key_Escape);
+  settle();
+  ASSERT_TRUE(form->Frame1.Visible);
+  std::vector<int> clicks;
+  form->Command2.Click = [&](int index) { clicks.push_back(index); };
+  const struct {
+    int focused;
+    int key;
+  } cases[] = {{1, Qt::Key_Return}, {2, Qt::Key_Enter}, {0, Qt::Key_Return}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focused);
+    clicks.clear();
+    run([&] { form->Command2(c.focused).setFocus(); });
+    // A focused button would click itself on Enter too; the form's click must be the only one.
+    key(widget(form->Command2(c.focused)), c.key);
+    settle();
+    EXPECT_EQ(clicks, std::vector<int>{c.focused});
+  }
+}
+
+TEST_F(MainWindow, PressesOnAFrameGoToTheFrameOrToTheControlUnderThem) {
+  run([&] { form->mnuGameLiders.click(); });
+  QWidget* table = widget(form->Frame2);
+  ASSERT_TRUE(table->isVisible());
+  const struct {
+    const char* where;
+    QPoint at;
+    bool menu;
+  } cases[] = {
+      {"the frame's free surface", {252, 100}, true},
+      {"a rating label, which takes the press and does nothing", {200, 65}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    click(table, c.at, Qt::RightButton);
+    settle();
+    EXPECT_EQ(openMenu() != nullptr, c.menu);
+    closeMenus();
+  }
+}
+
+TEST_F(MainWindow, LeaderboardRowsPaintTheirBackgroundsInsideTheFrame) {
+  run([&] { form->mnuGameLiders.click(); });
+  QWidget* table = widget(form->Frame2);
+  // Row n's number label stands at (12, 20 n) and is 27 x 19 pixels, with a border.
+  auto pixelInRow = [&](int row) { return table->grab().toImage().pixel(14, 20 * row + 3); };
+  EXPECT_EQ(QColor(pixelInRow(2)), QColor(Qt::white));
+  run([&] { form->Label3(2).BackColor = tk::colours::Green; });
+  EXPECT_EQ(QColor(pixelInRow(2)), QColor(0, 255, 0));
+  EXPECT_EQ(QColor(pixelInRow(3)), QColor(Qt::white));
+  const QRgb border = table->grab().toImage().pixel(12, 40 + 5);
+  EXPECT_NE(QColor(border), QColor(0, 255, 0)) << "the single border is drawn round the label";
+}
+
+TEST_F(MainWindow, TypingInANameBoxReachesTheGameThroughItsFilter) {
+  run([&] { form->mnuGameLiders.click(); });
+  run([&] { form->Text1(3).Locked = false; });
+  auto* box = widget<QLineEdit>(form->Text1(3));
+  auto* locked = widget<QLineEdit>(form->Text1(4));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isReadOnly());
+  EXPECT_TRUE(locked->isReadOnly());
+  const std::string name = form->Text1(3).Text();
+
+  box->setCursorPosition(box->text().size());
+  key(box, Qt::Key_A, QString::fromUtf8("Ж"));
+  settle();
+  EXPECT_EQ(form->Text1(3).Text(), name + "Ж");
+  EXPECT_EQ(form->State.LiderName[3], name + "Ж");
+
+  // A letter the settings file cannot keep is refused; the cursor stays where it was.
+  box->setCursorPosition(2);
+  key(box, Qt::Key_unknown, QString::fromUtf8("中"));
+  settle();
+  EXPECT_EQ(box->text().toStdString(), name + "Ж");
+  EXPECT_EQ(box->cursorPosition(), 2);
+
+  key(locked, Qt::Key_A, QString::fromUtf8("Ж"));
+  settle();
+  EXPECT_EQ(form->Text1(4).Text(), form->State.LiderName[4]);
+  EXPECT_EQ(locked->text().toStdString(), form->Text1(4).Text());
+}
+
+TEST_F(MainWindow, TheModelsMinimumSizeIsPushedToTheRealWindow) {
+  const struct {
+    QSize asked;       // client size the user drags to
+    QSize outerAfter;  // what the window ends up as, in pixels
+  } cases[] = {
+      {{200, 150}, {333, 333}},  // 5000 twips each way, 4 pixels of it frame
+      {{600, 150}, {604, 333}},
+      {{600, 450}, {604, 454}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked.width());
+    window().resize(c.asked);
+    settle();
+    EXPECT_EQ(window().frameGeometry().size(), c.outerAfter);
+    EXPECT_GE(form->Width(), 4995);
+    EXPECT_GE(form->Height(), 4995);
+    EXPECT_EQ(canvas().size(), window().size());
+    // The layout followed: the invitation is centred on the new width.
+    EXPECT_NEAR(form->Label5.Left + form->Label5.Width / 2, form->ScaleWidth() / 2, 1);
+  }
+}
+
+TEST_F(MainWindow, WindowStatesSetByTheGameReachTheWindow) {
+  const struct {
+    tk::WindowState state;
+    Qt::WindowState expected;
+  } cases[] = {
+      {tk::WindowState::Maximized, Qt::WindowMaximized},
+      {tk::WindowState::Normal, Qt::WindowNoState},
+      {tk::WindowState::Minimized, Qt::WindowMinimized},
+      {tk::WindowState::Normal, Qt::WindowNoState},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.state));
+    run([&] { form->setWindowState(c.state); });
+    EXPECT_EQ(window().windowState(), c.expected);
+    EXPECT_EQ(form->WindowState(), c.state);
+  }
+}
+
+TEST_F(MainWindow, ThePointerIsTheCrosshairWithItsHotSpotDuringAGame) {
+  EXPECT_EQ(canvas().cursor().shape(), Qt::ArrowCursor);
+  startGame();
+  for (QWidget* w : {&canvas(), static_cast<QWidget*>(&window())}) {
+    const QCursor cursor = w->cursor();
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(15, 15));
+    EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
+  }
+  key(&window(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(canvas().cursor().shape(), Qt::ArrowCursor) << "paused";
+}
+
+TEST_F(MainWindow, TheAboutWindowIsAFixedModalDialogThatItsButtonCloses) {
+  QString title;
+  bool modal = false, fixed = false, closeButton = true;
+  // Looked at and closed from inside its own event loop.
+  QTimer::singleShot(50, [&] {
+    tk::qt::FormWindow* about = form->About ? front->window(*form->About) : nullptr;
+    if (!about) return;
+    title = about->windowTitle();
+    modal = about->isModal();
+    fixed = about->minimumSize() == about->maximumSize();
+    closeButton = about->windowFlags() & Qt::WindowCloseButtonHint;
+    key(about, Qt::Key_Escape);
+  });
+  QTimer guard;  // a modal loop that never ends must not hang the tests
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (form->About && form->About->loaded()) front->deliver([&] { form->About->unload(); });
+  });
+  guard.start(3000);
+  run([&] { form->MnuGameAbout.click(); });
+  EXPECT_EQ(title, QString::fromUtf8("О Программе \"Зоркун 50\""));
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(fixed);
+  EXPECT_FALSE(closeButton);
+  ASSERT_TRUE(form->About);
+  EXPECT_FALSE(form->About->loaded());
+  EXPECT_EQ(front->window(*form->About), nullptr);
+  EXPECT_TRUE(form->loaded());
+  EXPECT_TRUE(window().isVisible());
+}
+
+TEST_F(MainWindow, ClosingTheWindowUnloadsTheGameAndEndsTheProgram) {
+  window().close();
+  settle();
+  EXPECT_FALSE(form->loaded());
+  EXPECT_EQ(front->window(*form), nullptr);
+  EXPECT_EQ(lastFormGone, 1);
+}
+
+TEST(Fonts, TheDesignFontsHaveACyrillicSansSerifOfTheirSize) {
+  const QStringList families = QFontDatabase::families();
+  EXPECT_TRUE(families.contains("Liberation Sans") || families.contains("DejaVu Sans"));
+  const struct {
+    tk::Font font;
+  } cases[] = {{{"MS Sans Serif", 8.25f, false}}, {{"MS Sans Serif", 9.75f, true}}, {{"MS Sans Serif", 12.0f, false}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.font.size);
+    const QFont f = tk::qt::qtFont(c.font);
+    EXPECT_TRUE(f.family() == "Liberation Sans" || f.family() == "DejaVu Sans") << f.family().toStdString();
+    EXPECT_EQ(QFontInfo(f).family(), f.family()) << "the face must really be there";
+    EXPECT_DOUBLE_EQ(f.pointSizeF(), c.font.size);
+    EXPECT_EQ(f.bold(), c.font.bold);
+    const QFontMetrics metrics(f);
+    for (char32_t letter : {U'Ж', U'ё', U'Щ'}) EXPECT_TRUE(metrics.inFontUcs4(letter));
+  }
+}
+
+}  // namespace

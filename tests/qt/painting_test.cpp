@@ -1,0 +1,183 @@
+// Painting the windowless controls: what a change repaints, and how pictures, labels and lines
+// come out on the surface.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+
+#include "toolkit/app.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/qt/painting.h"
+#include "toolkit/testing/fake_services.h"
+#include "toolkit/virtual_clock.h"
+
+namespace {
+
+struct Surface : tk::Form {
+  explicit Surface(tk::App& app) : tk::Form(app, "Surface") {}
+  tk::Image Back{*this, "Back"};
+  tk::Image Front{*this, "Front"};
+  tk::Label Caption{*this, "Caption"};
+  tk::Line Rule{*this, "Rule"};
+};
+
+void place(tk::Control& c, float left, float top, float width, float height) {
+  c.Left = left, c.Top = top, c.Width = width, c.Height = height;
+}
+
+void design(Surface& form) {
+  place(form.Back, 0, 0, 480, 480);  // 32 x 32 pixels at 15 twips each
+  form.Back.Picture.source = "target-1.svg";
+  form.Back.Stretch = true;
+  place(form.Front, 240, 240, 480, 480);
+  form.Front.Picture.source = "target-2.svg";
+  form.Front.Stretch = true;
+  place(form.Caption, 3000, 0, 1500, 300);
+  form.Caption.Caption = "Мишени:";
+  form.Rule.X1 = 0, form.Rule.Y1 = 1500, form.Rule.X2 = 1500, form.Rule.Y2 = 1500;
+  form.Rule.BorderWidth = 2;
+}
+
+struct Layer : ::testing::Test {
+  tk::FakeServices services;
+  tk::VirtualClock clock;
+  tk::App app{services, clock};
+  Surface form{app};
+  tk::qt::WindowlessLayer layer;
+  QPalette palette;
+
+  void SetUp() override {
+    design(form);
+    layer.sync(form, 15, palette);
+  }
+
+  QImage paint(QSize size = {320, 120}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    layer.paint(painter, QRegion(image.rect()), 1.0);
+    return image;
+  }
+};
+
+TEST_F(Layer, ARepaintCoversWhatChangedAndSparesTheRest) {
+  const struct {
+    const char* change;
+    std::function<void(Surface&)> apply;
+    QRect mustRepaint;  // pixels
+    QRect mustSpare;
+  } cases[] = {
+      {"nothing", [](Surface&) {}, {}, {0, 0, 320, 120}},
+      {"a picture moved", [](Surface& f) { f.Back.Left = 1500; }, QRect(0, 0, 32, 32) | QRect(100, 0, 32, 32),
+       {200, 0, 100, 20}},
+      {"a picture hidden", [](Surface& f) { f.Front.Visible = false; }, {16, 16, 32, 32}, {200, 0, 100, 20}},
+      {"a hit target shrinking", [](Surface& f) { f.Front.Width = f.Front.Height = 405; }, {16, 16, 32, 32},
+       {200, 0, 100, 20}},
+      {"the lower picture brought to the front", [](Surface& f) { f.Back.bringToFront(); }, {16, 16, 16, 16},
+       {200, 0, 100, 20}},
+      {"a caption changed", [](Surface& f) { f.Caption.Caption = "Промахи:"; }, {200, 0, 100, 20}, {0, 0, 48, 48}},
+      {"a picture changed", [](Surface& f) { f.Back.Picture.source = "target-7.svg"; }, {0, 0, 32, 32},
+       {200, 0, 100, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    Surface surface(app);
+    design(surface);
+    tk::qt::WindowlessLayer shown;
+    shown.sync(surface, 15, palette);
+    c.apply(surface);
+    const QRegion dirty = shown.sync(surface, 15, palette);
+    if (!c.mustRepaint.isEmpty()) {
+      EXPECT_TRUE((QRegion(c.mustRepaint) - dirty).isEmpty()) << "not all repainted";
+    }
+    EXPECT_FALSE(dirty.intersects(c.mustSpare)) << "repaints more than changed";
+  }
+}
+
+TEST_F(Layer, PicturesLabelsAndLinesPaintWhereTheirTwipsSay) {
+  const QImage image = paint();
+  // The stretched picture covers its 32-pixel square and nothing to the right of the front one.
+  int inked = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) inked += image.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(inked, 400);
+  for (int y = 0; y < 48; ++y) EXPECT_EQ(image.pixel(60, y), qRgb(255, 255, 255));
+  // The opaque label fills its box with the button face.
+  EXPECT_EQ(QColor(image.pixel(299, 19)), palette.color(QPalette::Button));
+  // A 2-pixel rule at y = 100 fills rows 100 and 101.
+  for (int y : {100, 101}) EXPECT_EQ(QColor(image.pixel(50, y)), palette.color(QPalette::WindowText)) << y;
+  for (int y : {99, 102}) EXPECT_EQ(image.pixel(50, y), qRgb(255, 255, 255)) << y;
+}
+
+TEST_F(Layer, CaptionsFollowTheirAlignment) {
+  form.Back.Visible = form.Front.Visible = false;
+  form.Caption.BackStyle = tk::BackStyle::Transparent;
+  form.Caption.Caption = "1.";
+  const struct {
+    tk::Alignment alignment;
+    int inkFrom, inkTo;  // the ink's horizontal span lies within, in pixels
+  } cases[] = {{tk::Alignment::Left, 200, 230}, {tk::Alignment::Right, 270, 300}, {tk::Alignment::Center, 235, 265}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.alignment));
+    form.Caption.Alignment = c.alignment;
+    layer.sync(form, 15, palette);
+    const QImage image = paint();
+    int left = 1000, right = -1;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 190; x < 310; ++x)
+        if (qGray(image.pixel(x, y)) < 128) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, 0) << "no ink";
+    EXPECT_GE(left, c.inkFrom);
+    EXPECT_LE(right, c.inkTo);
+  }
+}
+
+TEST_F(Layer, AMissingPictureShowsAsAPlaceholderAndNeverFails) {
+  form.Back.Picture.source = "no-such-picture.svg";
+  form.Front.Visible = false;
+  layer.sync(form, 15, palette);
+  const QImage image = paint();
+  int marked = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) marked += image.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(marked, 60);
+  EXPECT_TRUE(tk::qt::picturePixmap("no-such-picture.svg", {32, 32}, 1).isNull());
+}
+
+TEST_F(Layer, AnUnstretchedPictureShowsAtItsNaturalSize) {
+  form.Front.Visible = false;
+  form.Back.Stretch = false;
+  form.Back.Width = form.Back.Height = 150;  // 10 pixels: the picture does not shrink to fit
+  const QRegion dirty = layer.sync(form, 15, palette);
+  EXPECT_TRUE((QRegion(0, 0, 32, 32) - dirty).isEmpty());
+  const QImage image = paint();
+  int inkedBeyond = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 12; x < 32; ++x) inkedBeyond += image.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(inkedBeyond, 100);
+}
+
+TEST(PicturePixmaps, RenderSharpAtTheDevicePixelRatio) {
+  const struct {
+    const char* source;
+    qreal dpr;
+    QSize logical, device;
+  } cases[] = {
+      {"target-3.svg", 1.0, {32, 32}, {32, 32}},
+      {"target-3.svg", 2.0, {32, 32}, {64, 64}},
+      {"hole.svg", 1.5, {32, 32}, {48, 48}},
+      {"icon-32.png", 2.0, {16, 16}, {32, 32}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const QPixmap pixmap = tk::qt::picturePixmap(c.source, c.logical, c.dpr);
+    ASSERT_FALSE(pixmap.isNull());
+    EXPECT_EQ(pixmap.size(), c.device);
+    EXPECT_EQ(pixmap.devicePixelRatio(), c.dpr);
+    EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), c.logical);
+  }
+}
+
+}  // namespace
