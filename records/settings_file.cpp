@@ -101,7 +101,9 @@ void readKey(GameState& s, std::string_view key, std::string_view value) {
   }
 }
 
-std::string settingsText(const GameState& s, const tk::ProgramInfo& info) {
+}  // namespace
+
+std::string settings::settingsText(const GameState& s, const tk::ProgramInfo& info) {
   std::string t;
   auto line = [&](const std::string& text) {
     t += text;
@@ -127,27 +129,28 @@ std::string settingsText(const GameState& s, const tk::ProgramInfo& info) {
   return cp1251::fromUtf8(t);
 }
 
-}  // namespace
+bool settings::readSettingsText(std::string_view bytes, const tk::ProgramInfo& info, GameState& s) {
+  const std::vector<std::string_view> lines = splitLines(bytes);
+  if (lines.size() < 2 || lines[1] != cp1251::fromUtf8(versionLine(info))) return false;
+  for (std::size_t k = 2; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    readKey(s, trimSpaces(line.substr(0, eq)), trimSpaces(line.substr(eq + 1)));
+  }
+  return true;
+}
 
 void Form1::LoadSettings() {
   const settings::Place place = settings::placeOf(services());
-  const tk::ProgramInfo info = services().program();
   const std::optional<std::string> bytes = settings::readWholeFile(place.readFrom);
-  const std::vector<std::string_view> lines = bytes ? splitLines(*bytes) : std::vector<std::string_view>{};
-  if (lines.size() < 2 || lines[1] != cp1251::fromUtf8(settings::versionLine(info))) {
+  if (!bytes || !settings::readSettingsText(*bytes, services().program(), State)) {
     // Another version's file, or one that cannot be read: it is kept beside the new one, so no
     // leaderboard is ever lost without a copy. An empty file has nothing to keep.
     if (place.readFrom == place.writeTo && !(bytes && bytes->empty()))
       std::rename(place.readFrom.c_str(), (place.readFrom + ".bak").c_str());
     DefaultSettings();
     SaveSettings();
-    return;
-  }
-  for (std::size_t k = 2; k < lines.size(); ++k) {
-    const std::string_view line = lines[k];
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    readKey(State, trimSpaces(line.substr(0, eq)), trimSpaces(line.substr(eq + 1)));
   }
 }
 
@@ -174,6 +177,6 @@ void Form1::SaveSettings() {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(place.writeTo).parent_path(), ec);
   // A save that fails leaves the old file as it was; the game goes on either way.
-  settings::replaceFile(place.writeTo, settingsText(State, services().program()));
+  settings::replaceFile(place.writeTo, settings::settingsText(State, services().program()));
   MousePointer = tk::MousePointer::Default;
 }

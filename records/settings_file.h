@@ -2,6 +2,9 @@
 // The settings file's name, place and version line, shared by the start-up, the shut-down and
 // the About window.
 #include <string>
+#include <string_view>
+
+#include "game/game_state.h"
 
 #include "toolkit/services.h"
 
@@ -20,5 +23,11 @@ struct Place {
   std::string writeTo;
 };
 Place placeOf(tk::Services& services);
+
+// The whole file, as its bytes in Windows-1251.
+std::string settingsText(const GameState& s, const tk::ProgramInfo& info);
+// Reads the known keys after the version line into `s`; false, with `s` untouched, when line 2
+// is not this version's line (or the text ends before it).
+bool readSettingsText(std::string_view bytes, const tk::ProgramInfo& info, GameState& s);
 
 }  // namespace settings
