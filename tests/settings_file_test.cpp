@@ -587,3 +587,19 @@ TEST_F(SettingsPlace, AWritableProgramFolderIsUsedEvenWithAFileInTheUsersFolder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsPlace, AnInstalledCopyWritesNothingBesideItselfEvenWhereItCould) {
+  writeBytes(services.info.folder + "/zorkun50.shared", "");
+  start();
+  EXPECT_EQ(bytesOf(perUser()), kFirstStart);
+  form->platformPlacement({500, 400, 9000, 7000});
+  close();
+  EXPECT_EQ(namesIn(services.info.folder), std::vector<std::string>{"zorkun50.shared"})
+      << "no settings file and no probe left in a shared program folder";
+  start();
+  EXPECT_EQ(form->normalPlacement(), (tk::Rect{500, 400, 9000, 7000}));
+}
+
+}  // namespace
