@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 id=org.zorkun.Zorkun50
 for f in lib/games/zorkun50/zorkun50 lib/games/zorkun50/zorkun50.shared share/applications/$id.desktop \
   share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg share/doc/zorkun50/copyright \
-  share/man/man6/zorkun50.6 share/games/zorkun50/1.WAV share/games/zorkun50/2.WAV share/games/zorkun50/3.WAV; do
+  share/man/man6/zorkun50.6.gz share/doc/zorkun50/changelog.gz share/games/zorkun50/1.WAV share/games/zorkun50/2.WAV share/games/zorkun50/3.WAV; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
 for size in 16 32 48 64 128 256; do
