@@ -171,8 +171,9 @@ TEST_F(MainWindow, APressLeavesItsHoleOnTheVeryNextFrame) {
   const QRect values(60, after.height() - 85, 29, 85);
   for (int y = 0; y < after.height(); ++y)
     for (int x = 0; x < after.width(); ++x)
-      if (!hole.contains(x, y) && !values.contains(x, y))
+      if (!hole.contains(x, y) && !values.contains(x, y)) {
         ASSERT_EQ(before.pixel(x, y), after.pixel(x, y)) << x << "," << y;
+      }
 }
 
 TEST_F(MainWindow, LeftDoubleClickIsTwoShots) {

@@ -163,7 +163,6 @@ void FormWindow::setKeepOnTop(bool onTop) {
 void FormWindow::requestFocus(Control*) { focusRequested_ = true; }
 
 void FormWindow::framePainted() {
-  painted_ = true;
   frontEnd_.framePainted();
 }
 
@@ -251,7 +250,6 @@ void FormWindow::syncPlacement(float tpp) {
   const WindowState want = f.WindowState();
   if (isVisible() && want == knownState_) return;
   knownState_ = want;
-  shownOnce_ = true;
   switch (want) {
     case WindowState::Minimized:
       showMinimized();

@@ -72,7 +72,6 @@ class FormWindow : public QWidget {
   void requestFocus(Control* control);
   void setModalLoop(QEventLoop* loop) { modalLoop_ = loop; }
   QEventLoop* modalLoop() const { return modalLoop_; }
-  bool painted() const { return painted_; }
   void framePainted();
 
   // A press on the canvas at pixel coordinates.
@@ -100,12 +99,9 @@ class FormWindow : public QWidget {
   // What the model and the window last agreed on, so only the model's own changes are pushed.
   Rect known_{-1, -1, -1, -1};
   WindowState knownState_ = WindowState::Normal;
-  bool shownOnce_ = false;
   bool firstLayoutDone_ = false;
   bool placementQueued_ = false;
   bool onTop_ = false;
-  bool painted_ = false;
-  bool modalApplied_ = false;
 
   QString caption_, iconSource_;
   Colour background_{1, 2, 3, SystemColour::None};

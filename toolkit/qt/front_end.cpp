@@ -78,7 +78,7 @@ void FrontEnd::sync() {
       }
       if (window->needsFirstLayout()) {
         window->markFirstLayoutDone();
-        if (auto it = insets_.find(form->BorderStyle); it != insets_.end()) form->setFrameInsets(it->second);
+        if (!insets_.empty()) form->setFrameInsets(insetsFor(form->BorderStyle));
         if (form->Resize) {
           form->Resize();
           ranModel = true;
@@ -173,8 +173,8 @@ void FrontEnd::framePainted() {
 }
 
 FrameInsets FrontEnd::insetsFor(WindowBorder border) const {
-  auto it = insets_.find(border);
-  return it == insets_.end() ? FrameInsets{} : it->second;
+  if (auto it = insets_.find(border); it != insets_.end()) return it->second;
+  return insets_.empty() ? FrameInsets{} : insets_.begin()->second;
 }
 
 void FrontEnd::noteInsets(WindowBorder border, FrameInsets insets) { insets_[border] = insets; }

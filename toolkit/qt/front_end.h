@@ -54,7 +54,8 @@ class FrontEnd : public QObject {
   std::function<void()> onFirstFrame;
   void framePainted();
 
-  // The frame insets last seen on a window with this border, for the next one of its kind.
+  // The frame insets last seen on a window with this border (else on any window), for the
+  // next one to open: its client area then has the right size from the start.
   FrameInsets insetsFor(WindowBorder border) const;
   void noteInsets(WindowBorder border, FrameInsets insets);
 
@@ -73,7 +74,6 @@ class FrontEnd : public QObject {
   QPointer<QMenu> menu_;
   int busy_ = 0;
   bool syncing_ = false;
-  bool syncAgain_ = false;
   bool anyLoaded_ = false;
   bool firstFrameSeen_ = false;
 };
