@@ -97,7 +97,9 @@ TEST_F(MainWindow, AppearsTitledWithItsIconAndTheClientAreaTheModelLaysOut) {
   EXPECT_FALSE(window().windowIcon().isNull());
   EXPECT_FLOAT_EQ(services.twipsPerPixelX(), 15.0f);
   EXPECT_EQ(canvas().geometry(), window().rect());
-  // The offscreen platform's frame is 2 pixels all round; the model counts it in the outer size.
+  // The offscreen platform's frame is 2 pixels all round; the model counts it in the outer size,
+  // and the first start's 8000 x 6000 twips stay the outer size once the frame has appeared.
+  EXPECT_EQ(window().frameGeometry().size(), QSize(533, 400));
   EXPECT_FLOAT_EQ(form->ScaleWidth(), canvas().width() * 15.0f);
   EXPECT_FLOAT_EQ(form->ScaleHeight(), canvas().height() * 15.0f);
   EXPECT_FLOAT_EQ(form->Width(), window().frameGeometry().width() * 15.0f);

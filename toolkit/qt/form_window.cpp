@@ -236,6 +236,7 @@ void FormWindow::syncPlacement(float tpp) {
     const FrameInsets in = f.frameInsets();
     const QSize client(std::max(1, qRound((model.width - in.left - in.right) / tpp)),
                        std::max(1, qRound((model.height - in.top - in.bottom) / tpp)));
+    pushedClient_ = client;
     if (f.BorderStyle == WindowBorder::FixedDialog)
       setFixedSize(client);
     else
@@ -318,11 +319,26 @@ void FormWindow::reportPlacement() {
   const QRect outer = frameGeometry(), inner = geometry();
   const FrameInsets insets{float(inner.left() - outer.left()) * tpp, float(inner.top() - outer.top()) * tpp,
                            float(outer.right() - inner.right()) * tpp, float(outer.bottom() - inner.bottom()) * tpp};
+  const FrameInsets before = f.frameInsets();
+  const bool newFrame = insets.left != before.left || insets.top != before.top || insets.right != before.right ||
+                        insets.bottom != before.bottom;
   f.setFrameInsets(insets);
   frontEnd_.noteInsets(f.BorderStyle, insets);
+  const WindowState state = toolkitState(windowState());
+
+  // The window manager framed the window (or changed its frame) around the client area the
+  // model asked for. The model's outer size stands: the client area gives way to the frame.
+  if (newFrame && state == WindowState::Normal && knownState_ == WindowState::Normal && inner.size() == pushedClient_ &&
+      known_.width > 0) {
+    const Rect kept{float(outer.x()) * tpp, float(outer.y()) * tpp, known_.width, known_.height};
+    known_ = Rect{-1, -1, -1, -1};  // pushed again, with the new frame, at the end of this event
+    f.platformPlacement(kept);
+    if (f.Resize) f.Resize();  // the client area changed even though the outer size did not
+    return;
+  }
+
   const Rect r{float(outer.x()) * tpp, float(outer.y()) * tpp, float(outer.width()) * tpp,
                float(outer.height()) * tpp};
-  const WindowState state = toolkitState(windowState());
   if (state == WindowState::Normal) known_ = r;
   if (state != knownState_) {
     knownState_ = state;

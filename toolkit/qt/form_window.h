@@ -99,6 +99,7 @@ class FormWindow : public QWidget {
   // What the model and the window last agreed on, so only the model's own changes are pushed.
   Rect known_{-1, -1, -1, -1};
   WindowState knownState_ = WindowState::Normal;
+  QSize pushedClient_;  // the client size last asked of the window
   bool firstLayoutDone_ = false;
   bool placementQueued_ = false;
   bool onTop_ = false;
