@@ -20,7 +20,7 @@ namespace {
 
 int soakGames() {
   if (const char* n = std::getenv("ZORKUN_SOAK_GAMES")) return std::max(1, std::atoi(n));
-  return 300;
+  return 2000;
 }
 
 class Soak {
@@ -39,26 +39,44 @@ class Soak {
   }
 
   int gamesStarted = 0;
-  int gamesEnded = 0;
+  int gamesFinished = 0;  // played to the leaderboard
   int restarts = 0;
 
   void step() {
-    clock_.advance(pick(0, 300));
+    const bool wasOn = form_->State.GameOn != 0;
+    clock_.advance(pick(0, 250));
     check("time");
-    switch (pick(0, 15)) {
-      case 0: case 1: case 2: case 3: case 4: leftPress(); break;
-      case 5: rightPress(); break;
-      case 6: form_->keyEscape(); check("Esc"); break;
-      case 7: form_->keyEnter(); check("Enter"); break;
-      case 8: resize(); break;
-      case 9: minimiseAndMaybeRestore(); break;
-      case 10: chooseFromMenu(); break;
-      case 11: pauseButton(); break;
-      case 12: typeName(); break;
-      case 13: if (form_->Frame2.shown()) { form_->Command3.click(); check("OK"); } break;
-      case 14: if (pick(0, 40) == 0) restart(); break;
-      default: if (form_->State.GameOn == 0) startGame(); break;
+    // Per thousand: mostly shooting, now and then everything else a player does.
+    const int roll = pick(0, 999);
+    if (roll < 600) {
+      leftPress();
+    } else if (roll < 610) {
+      rightPress();
+    } else if (roll < 620) {
+      form_->keyEscape();
+      check("Esc");
+    } else if (roll < 700) {
+      form_->keyEnter();
+      check("Enter");
+    } else if (roll < 720) {
+      resize();
+    } else if (roll < 725) {
+      minimiseAndMaybeRestore();
+    } else if (roll < 760) {
+      chooseFromMenu();
+    } else if (roll < 860) {
+      pauseButton();
+    } else if (roll < 900) {
+      typeName();
+    } else if (roll < 920) {
+      if (form_->Frame2.shown()) form_->Command3.click();
+      check("OK");
+    } else if (roll < 921 && pick(0, 4) == 0) {
+      restart();
+    } else if (form_->State.GameOn == 0) {
+      startGame();
     }
+    if (form_ && form_->loaded() && wasOn && form_->State.GameOn == 0 && form_->Frame2.Visible) ++gamesFinished;
   }
 
  private:
@@ -102,9 +120,7 @@ class Soak {
       const tk::Label& l = pick(0, 1) ? f.Label1(pick(0, 4)) : f.Label2(pick(0, 4));
       x = l.Left + 5, y = l.Top + 5;
     }
-    const bool wasOn = f.State.GameOn != 0;
     f.press(tk::LeftButton, pick(0, 7), x, y);
-    if (wasOn && f.State.GameOn == 0) ++gamesEnded;
     check("left press");
   }
 
@@ -141,7 +157,7 @@ class Soak {
     const auto& items = form_->mnuGame.items();
     tk::Menu* item = items[static_cast<size_t>(pick(0, static_cast<int>(items.size()) - 1))];
     if (item == &form_->MnuGameExit) {
-      restart();
+      if (pick(0, 9) == 0) restart();
       return;
     }
     if (item == &form_->mnuGameStart) ++gamesStarted;
@@ -153,8 +169,8 @@ class Soak {
   void pauseButton() {
     if (!form_->Frame1.shown()) return;
     // Mostly continue; abandon now and then; leave the program rarely.
-    const int roll = pick(0, 19);
-    const int b = roll == 0 ? 2 : roll < 4 ? 1 : 0;
+    const int roll = pick(0, 49);
+    const int b = roll == 0 ? 2 : roll < 6 ? 1 : 0;
     if (b == 2) {
       form_->Command2(2).click();
       open();
@@ -218,8 +234,9 @@ TEST(Soak, ThousandsOfRandomEventsKeepTheInvariants) {
   }
   EXPECT_GE(soak.gamesStarted, games);
   EXPECT_GT(soak.restarts, 0);
-  std::printf("soak: %d games started, %d ended by a shot, %d restarts\n", soak.gamesStarted, soak.gamesEnded,
-              soak.restarts);
+  EXPECT_GT(soak.gamesFinished, games / 4) << "most games are played to the leaderboard";
+  std::printf("soak: %d games started, %d played to the leaderboard, %d restarts\n", soak.gamesStarted,
+              soak.gamesFinished, soak.restarts);
 }
 
 }  // namespace
