@@ -107,6 +107,12 @@ TEST_F(MainWindow, AppearsTitledWithItsIconAndTheClientAreaTheModelLaysOut) {
 }
 
 TEST_F(MainWindow, WindowedControlsStandAtTheirTwipPlaces) {
+  // A hidden panel has no widgets yet; both come up here to be measured.
+  EXPECT_EQ(widget(form->Frame1), nullptr);
+  run([&] {
+    form->Frame1.Visible = true;
+    form->Frame2.Visible = true;
+  });
   const struct {
     const tk::Control* control;
     QRect pixels;  // within its container
@@ -130,8 +136,10 @@ TEST_F(MainWindow, WindowedControlsStandAtTheirTwipPlaces) {
     EXPECT_EQ(box->size(), frame == &form->Frame1 ? QSize(185, 109) : QSize(261, 261));
     EXPECT_LE(std::abs(box->geometry().center().x() - canvas().rect().center().x()), 1);
     EXPECT_LE(std::abs(box->geometry().center().y() - canvas().rect().center().y()), 1);
-    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(box->isVisible());
   }
+  run([&] { form->Frame1.Visible = false; });
+  EXPECT_FALSE(widget(form->Frame1)->isVisible());
   EXPECT_EQ(widget<QPushButton>(form->Command2(0))->text(), QString::fromUtf8("Продолжить текущую игру"));
   EXPECT_EQ(widget<QGroupBox>(form->Frame1)->title(), QString::fromUtf8("Пауза "));
 }
@@ -266,25 +274,26 @@ TEST_F(MainWindow, AMenuChoiceRunsOnceTheMenuHasGone) {
 
 TEST_F(MainWindow, EscapeReachesTheCancelButtonFromAnyWidgetOfTheWindow) {
   startGame();
-  QWidget* paused = widget(form->Frame1);
   const struct {
     const char* receiver;
-    QWidget* widget;
+    std::function<QWidget*(MainWindow&)> widget;
     bool autoRepeat;
     bool pausedAfter;
   } cases[] = {
-      {"window", &window(), false, true},
-      {"a held key repeating", &window(), true, true},
-      {"a button of the pause panel", widget(form->Command2(2)), false, false},
-      {"the canvas", &canvas(), false, true},
-      {"a name box", widget(form->Text1(1)), false, false},
+      {"window", [](MainWindow& t) { return &t.window(); }, false, true},
+      {"a held key repeating", [](MainWindow& t) { return &t.window(); }, true, true},
+      {"a button of the pause panel", [](MainWindow& t) { return t.widget(t.form->Command2(2)); }, false, false},
+      {"the canvas", [](MainWindow& t) { return &t.canvas(); }, false, true},
+      {"the pause panel", [](MainWindow& t) { return t.widget(t.form->Frame1); }, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.receiver);
-    key(c.widget, Qt::Key_Escape, {}, c.autoRepeat);
+    QWidget* receiver = c.widget(*this);
+    ASSERT_NE(receiver, nullptr);
+    key(receiver, Qt::Key_Escape, {}, c.autoRepeat);
     settle();
     EXPECT_EQ(form->Frame1.Visible, c.pausedAfter);
-    EXPECT_EQ(paused->isVisible(), c.pausedAfter);
+    EXPECT_EQ(widget(form->Frame1)->isVisible(), c.pausedAfter);
   }
   EXPECT_EQ(form->State.GameOn, True) << "Esc pauses and continues, it never ends the game";
 }

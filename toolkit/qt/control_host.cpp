@@ -174,6 +174,8 @@ void ControlHost::sync(float tpp) {
   for (Control* control : windowed) {
     auto it = children_.find(control);
     if (it == children_.end()) {
+      // A control gets its widget when it first shows: the hidden panels cost nothing at start-up.
+      if (!control->Visible) continue;
       Child child = create(*control);
       if (!child.widget) continue;
       it = children_.emplace(control, std::move(child)).first;
