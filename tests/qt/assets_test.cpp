@@ -324,7 +324,10 @@ TEST(Cues, EachIsShortMono16BitPcm) {
     const double audible = double(last - first + 1) / wav.rate;
     EXPECT_LT(audible, c.maxAudible);
     EXPECT_GT(audible, 0.05);
-    EXPECT_LT(double(first) / wav.rate, 0.005) << "the sound must start on cue";
+    // A starting sound stream drops its first 20 ms or so: 30 ms of silence let the whole cue
+    // through, too little to hear as a delay.
+    EXPECT_GT(double(first) / wav.rate, 0.025) << "the cue needs its lead-in";
+    EXPECT_LT(double(first) / wav.rate, 0.035) << "the sound must start on cue";
     // Silence at the end keeps QSoundEffect from cutting the sound's own tail.
     const double trailing = double(s.size() - 1 - last) / wav.rate;
     EXPECT_GE(trailing, 0.1);
