@@ -87,7 +87,9 @@ struct MainWindow : ::testing::Test {
     front->deliver(event);
     settle();
   }
-  void startGame() { run([&] { form->mnuGameStart.click(); }); }
+  void startGame() {
+    run([&] { form->mnuGameStart.click(); });
+  }
   QImage shot() { return canvas().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
@@ -117,9 +119,9 @@ TEST_F(MainWindow, WindowedControlsStandAtTheirTwipPlaces) {
     const tk::Control* control;
     QRect pixels;  // within its container
   } cases[] = {
-      {&form->Command2(0), {12, 16, 161, 25}},  {&form->Command2(1), {12, 44, 161, 25}},
-      {&form->Command2(2), {12, 72, 161, 25}},  {&form->Command3, {76, 228, 109, 25}},
-      {&form->Text1(1), {40, 20, 141, 19}},     {&form->Text1(10), {40, 200, 141, 19}},
+      {&form->Command2(0), {12, 16, 161, 25}}, {&form->Command2(1), {12, 44, 161, 25}},
+      {&form->Command2(2), {12, 72, 161, 25}}, {&form->Command3, {76, 228, 109, 25}},
+      {&form->Text1(1), {40, 20, 141, 19}},    {&form->Text1(10), {40, 200, 141, 19}},
       {&form->Command1, {-68, 8, 45, 25}},  // out of sight on the left, where Esc still reaches it
   };
   for (const auto& c : cases) {
@@ -210,20 +212,9 @@ TEST_F(MainWindow, RightPressOnTheBackgroundOpensTheGameMenu) {
       checked.push_back(a->text().toStdString());
     }
   }
-  const std::vector<std::string> expected{"Начать игру",
-                                          "-",
-                                          "50 секунд",
-                                          "50 выстрелов",
-                                          "50 мишеней",
-                                          "-",
-                                          "Таблица лидеров",
-                                          "-",
-                                          "Поверх остальных окон",
-                                          "Звук",
-                                          "-",
-                                          "О Программе...",
-                                          "-",
-                                          "Выход"};
+  const std::vector<std::string> expected{
+      "Начать игру",           "-",    "50 секунд", "50 выстрелов",   "50 мишеней", "-",    "Таблица лидеров", "-",
+      "Поверх остальных окон", "Звук", "-",         "О Программе...", "-",          "Выход"};
   EXPECT_EQ(items, expected);
   EXPECT_EQ(checked, (std::vector<std::string>{"50 секунд", "Поверх остальных окон", "Звук"}));
 }

@@ -70,15 +70,23 @@ TEST_F(Layer, ARepaintCoversWhatChangedAndSparesTheRest) {
     QRect mustSpare;
   } cases[] = {
       {"nothing", [](Surface&) {}, {}, {0, 0, 320, 120}},
-      {"a picture moved", [](Surface& f) { f.Back.Left = 1500; }, QRect(0, 0, 32, 32) | QRect(100, 0, 32, 32),
+      {"a picture moved",
+       [](Surface& f) { f.Back.Left = 1500; },
+       QRect(0, 0, 32, 32) | QRect(100, 0, 32, 32),
        {200, 0, 100, 20}},
       {"a picture hidden", [](Surface& f) { f.Front.Visible = false; }, {16, 16, 32, 32}, {200, 0, 100, 20}},
-      {"a hit target shrinking", [](Surface& f) { f.Front.Width = f.Front.Height = 405; }, {16, 16, 32, 32},
+      {"a hit target shrinking",
+       [](Surface& f) { f.Front.Width = f.Front.Height = 405; },
+       {16, 16, 32, 32},
        {200, 0, 100, 20}},
-      {"the lower picture brought to the front", [](Surface& f) { f.Back.bringToFront(); }, {16, 16, 16, 16},
+      {"the lower picture brought to the front",
+       [](Surface& f) { f.Back.bringToFront(); },
+       {16, 16, 16, 16},
        {200, 0, 100, 20}},
       {"a caption changed", [](Surface& f) { f.Caption.Caption = "Промахи:"; }, {200, 0, 100, 20}, {0, 0, 48, 48}},
-      {"a picture changed", [](Surface& f) { f.Back.Picture.source = "target-7.svg"; }, {0, 0, 32, 32},
+      {"a picture changed",
+       [](Surface& f) { f.Back.Picture.source = "target-7.svg"; },
+       {0, 0, 32, 32},
        {200, 0, 100, 20}},
   };
   for (const auto& c : cases) {

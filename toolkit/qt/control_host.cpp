@@ -82,9 +82,8 @@ ControlHost::Child ControlHost::create(Control& control) {
       auto* edit = new QLineEdit(&surface_);
       QObject::connect(edit, &QLineEdit::textEdited, edit, [window, c, edit](const QString& proposed) {
         const int cursor = edit->cursorPosition();
-        window->deliverToControl(c, [proposed](Control& box) {
-          static_cast<TextBox&>(box).userEdit(proposed.toStdString());
-        });
+        window->deliverToControl(
+            c, [proposed](Control& box) { static_cast<TextBox&>(box).userEdit(proposed.toStdString()); });
         // The filter may have refused or changed the text; keep the cursor where the typing left
         // it, moved by what was taken out.
         const QString kept = edit->text();
@@ -223,7 +222,8 @@ void FrameBox::mousePressEvent(QMouseEvent* event) {
   const int shift = toolkitShift(*event);
   const float tpp = window_.twipsPerPixel();
   const float x = static_cast<float>(event->position().x()) * tpp, y = static_cast<float>(event->position().y()) * tpp;
-  window_.deliverToControl(&frame_, [button, shift, x, y](Control& f) { static_cast<Frame&>(f).press(button, shift, x, y); });
+  window_.deliverToControl(&frame_,
+                           [button, shift, x, y](Control& f) { static_cast<Frame&>(f).press(button, shift, x, y); });
 }
 
 // The second press of a double click is a press like any other.

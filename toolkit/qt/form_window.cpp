@@ -162,9 +162,7 @@ void FormWindow::setKeepOnTop(bool onTop) {
 
 void FormWindow::requestFocus(Control*) { focusRequested_ = true; }
 
-void FormWindow::framePainted() {
-  frontEnd_.framePainted();
-}
+void FormWindow::framePainted() { frontEnd_.framePainted(); }
 
 void FormWindow::sync() {
   if (!form_) return;
@@ -208,10 +206,10 @@ void FormWindow::sync() {
 void FormWindow::syncCursor() {
   const Form& f = *form_;
   const qreal dpr = devicePixelRatioF();
-  const bool same = f.MousePointer == pointer_ &&
-                    (f.MousePointer != MousePointer::Custom ||
-                     (f.MouseIcon.source == pointerPicture_ && f.MouseIconHotX == pointerHotX_ &&
-                      f.MouseIconHotY == pointerHotY_ && dpr == pointerDpr_));
+  const bool same =
+      f.MousePointer == pointer_ && (f.MousePointer != MousePointer::Custom ||
+                                     (f.MouseIcon.source == pointerPicture_ && f.MouseIconHotX == pointerHotX_ &&
+                                      f.MouseIconHotY == pointerHotY_ && dpr == pointerDpr_));
   if (same) return;
   pointer_ = f.MousePointer;
   pointerPicture_ = f.MouseIcon.source;
@@ -337,8 +335,7 @@ void FormWindow::reportPlacement() {
     return;
   }
 
-  const Rect r{float(outer.x()) * tpp, float(outer.y()) * tpp, float(outer.width()) * tpp,
-               float(outer.height()) * tpp};
+  const Rect r{float(outer.x()) * tpp, float(outer.y()) * tpp, float(outer.width()) * tpp, float(outer.height()) * tpp};
   if (state == WindowState::Normal) known_ = r;
   if (state != knownState_) {
     knownState_ = state;

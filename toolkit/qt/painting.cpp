@@ -167,8 +167,8 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
       case ControlKind::Line: {
         const auto& line = static_cast<const Line&>(*c);
         p.rect = {};
-        p.line = QLine(qRound(line.X1 / twipsPerPixel), qRound(line.Y1 / twipsPerPixel), qRound(line.X2 / twipsPerPixel),
-                       qRound(line.Y2 / twipsPerPixel));
+        p.line = QLine(qRound(line.X1 / twipsPerPixel), qRound(line.Y1 / twipsPerPixel),
+                       qRound(line.X2 / twipsPerPixel), qRound(line.Y2 / twipsPerPixel));
         p.lineWidth = std::max(1, line.BorderWidth);
         p.fore = qtColour(line.BorderColor, palette);
         break;
@@ -214,7 +214,8 @@ void WindowlessLayer::paint(QPainter& painter, const QRegion& clip, qreal dpr) c
     if (!clip.intersects(p.reach())) continue;
     switch (p.kind) {
       case ControlKind::Image: {
-        const QRect target = p.stretch ? p.rect : QRect(p.rect.topLeft(), QSize(kNaturalPictureSize, kNaturalPictureSize));
+        const QRect target =
+            p.stretch ? p.rect : QRect(p.rect.topLeft(), QSize(kNaturalPictureSize, kNaturalPictureSize));
         if (target.isEmpty()) break;  // a hit target shrunk to nothing
         const QPixmap pixmap = picturePixmap(p.picture, target.size(), dpr);
         if (pixmap.isNull())

@@ -74,8 +74,12 @@ ProgramInfo QtServices::program() {
   // The real file, not a launcher link to it: the cues and the settings lie beside the program.
   QFileInfo file(QCoreApplication::applicationFilePath());
   if (const QString real = file.canonicalFilePath(); !real.isEmpty()) file = QFileInfo(real);
-  return {QDir::toNativeSeparators(file.absolutePath()).toStdString(), file.completeBaseName().toStdString(),
-          "Зоркун 50", ZORKUN_VERSION_MAJOR, ZORKUN_VERSION_MINOR, ZORKUN_VERSION_PATCH};
+  return {QDir::toNativeSeparators(file.absolutePath()).toStdString(),
+          file.completeBaseName().toStdString(),
+          "Зоркун 50",
+          ZORKUN_VERSION_MAJOR,
+          ZORKUN_VERSION_MINOR,
+          ZORKUN_VERSION_PATCH};
 }
 
 std::string QtServices::userConfigFolder() {
