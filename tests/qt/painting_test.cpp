@@ -142,6 +142,26 @@ TEST_F(Layer, CaptionsFollowTheirAlignment) {
   }
 }
 
+TEST_F(Layer, AWordWiderThanItsSeeThroughLabelShowsWholeAndIsRepaintedWhole) {
+  // A score value: right-aligned in 29 pixels, too narrow for a long negative rating.
+  form.Back.Visible = form.Front.Visible = false;
+  place(form.Caption, 3000, 0, 435, 255);
+  form.Caption.BackStyle = tk::BackStyle::Transparent;
+  form.Caption.Alignment = tk::Alignment::Right;
+  form.Caption.Caption = "-13630";
+  const QRegion dirty = layer.sync(form, 15, palette);
+  const QImage image = paint();
+  int left = 1000;
+  for (int y = 0; y < 17; ++y)
+    for (int x = 150; x < 230; ++x)
+      if (qGray(image.pixel(x, y)) < 128) left = std::min(left, x);
+  EXPECT_LT(left, 200) << "the minus sign left of the label's box is drawn";
+  EXPECT_TRUE(dirty.contains(QPoint(left, 8)) || dirty.contains(QRect(left, 0, 1, 17))) << "and repainted";
+  form.Caption.Caption = "5";
+  const QRegion after = layer.sync(form, 15, palette);
+  EXPECT_TRUE(after.contains(QRect(left, 0, 200 - left, 17))) << "the wide word's pixels are cleared again";
+}
+
 TEST_F(Layer, AMissingPictureShowsAsAPlaceholderAndNeverFails) {
   form.Back.Picture.source = "no-such-picture.svg";
   form.Front.Visible = false;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -130,6 +131,8 @@ QRect PaintedControl::reach() const {
       const int pad = lineWidth + 1;
       return QRect(line.p1(), line.p2()).normalized().adjusted(-pad, -pad, pad, pad);
     }
+    case ControlKind::Label:
+      return textRect.isNull() ? rect : rect.united(textRect);
     default:
       return rect;
   }
@@ -162,6 +165,15 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
         p.border = label.BorderStyle == BorderStyle::FixedSingle;
         if (p.border) p.edge = palette.color(QPalette::Dark);
         p.font = label.Font;
+        if (!p.opaque && !p.border && !p.caption.isEmpty() && !p.caption.contains(QLatin1Char(' '))) {
+          const int wide = QFontMetrics(qtFont(p.font)).horizontalAdvance(p.caption);
+          const int extra = wide - p.rect.width();
+          if (extra > 0) {
+            p.textRect = p.alignment == Alignment::Right    ? p.rect.adjusted(-extra, 0, 0, 0)
+                         : p.alignment == Alignment::Center ? p.rect.adjusted(-extra / 2, 0, extra - extra / 2, 0)
+                                                            : p.rect.adjusted(0, 0, extra, 0);
+          }
+        }
         break;
       }
       case ControlKind::Line: {
@@ -227,9 +239,9 @@ void WindowlessLayer::paint(QPainter& painter, const QRegion& clip, qreal dpr) c
       case ControlKind::Label: {
         if (p.rect.isEmpty()) break;
         painter.save();
-        painter.setClipRect(p.rect, Qt::IntersectClip);
+        QRect text = p.textRect.isNull() ? p.rect : p.textRect;
+        painter.setClipRect(text, Qt::IntersectClip);
         if (p.opaque) painter.fillRect(p.rect, p.back);
-        QRect text = p.rect;
         if (p.border) {
           painter.setPen(p.edge);
           painter.setBrush(Qt::NoBrush);

@@ -47,6 +47,9 @@ struct PaintedControl {
   bool border = false;
   QColor edge;  // the border's colour
   tk::Font font;
+  // The rectangle a see-through label's one word is drawn in when it is wider than the label
+  // (a long negative rating): the word shows whole instead of losing its sign.
+  QRect textRect;
   // Line
   QLine line;
   int lineWidth = 1;
