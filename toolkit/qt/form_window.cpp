@@ -34,12 +34,14 @@ QString stem(const QString& source) {
 
 QIcon iconOf(const std::string& source) {
   const QString src = QString::fromStdString(source);
-  QIcon icon(QStringLiteral(":/") + src);
-  // Small sizes have renderings of their own, drawn for them.
+  // The renderings made for each size, drawn for them; the vector picture only where there are
+  // none, since loading it (the SVG icon engine, a rendering per size) costs start-up time.
+  QIcon icon;
   for (int size : {16, 32}) {
     const QString png = QStringLiteral(":/%1-%2.png").arg(stem(src)).arg(size);
     if (QFile::exists(png)) icon.addFile(png, QSize(size, size));
   }
+  if (icon.isNull()) icon = QIcon(QStringLiteral(":/") + src);
   return icon;
 }
 
