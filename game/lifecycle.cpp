@@ -6,6 +6,19 @@
 namespace {
 constexpr std::int16_t kGameLength = 50;
 constexpr std::int16_t kIdleLimit = 600;  // seconds without a continue before the game pauses itself
+
+// The four timers go on and off together, always in this order.
+void switchTimers(Form1& f, bool on) {
+  for (tk::Timer* t : {&f.Timer1, &f.Timer2, &f.Timer3, &f.Timer4}) t->setEnabled(on);
+}
+
+// During play the pointer is the aiming cursor, Image2's picture with its hot spot at (15, 15).
+void aimingCursor(Form1& f) {
+  f.MouseIcon = f.Image2.Picture;
+  f.MouseIconHotX = 15;
+  f.MouseIconHotY = 15;
+  f.MousePointer = tk::MousePointer::Custom;
+}
 }  // namespace
 
 void Form1::mnuGameStart_Click() {
@@ -25,24 +38,15 @@ void Form1::mnuGameStart_Click() {
   State.MissScore = 0;
   ShowScore();
   State.GameOn = True;
-  Timer1.setEnabled(true);
-  Timer2.setEnabled(true);
-  Timer3.setEnabled(true);
-  Timer4.setEnabled(true);
-  MouseIcon = Image2.Picture;
-  MouseIconHotX = 15;
-  MouseIconHotY = 15;
-  MousePointer = tk::MousePointer::Custom;
+  switchTimers(*this, true);
+  aimingCursor(*this);
 }
 
 void Form1::Command1_Click() {
   if (State.GameOn != True) return;
   if (!Frame1.Visible) {
     MousePointer = tk::MousePointer::Default;
-    Timer1.setEnabled(false);
-    Timer2.setEnabled(false);
-    Timer3.setEnabled(false);
-    Timer4.setEnabled(false);
+    switchTimers(*this, false);
     Image5.Visible = true;
     Image5.bringToFront();
     Frame1.Visible = true;
@@ -54,35 +58,23 @@ void Form1::Command1_Click() {
 void Form1::Command2_Click(int index) {
   switch (index) {
     case 0:  // continue
-      Timer1.setEnabled(true);
-      Timer2.setEnabled(true);
-      Timer3.setEnabled(true);
-      Timer4.setEnabled(true);
+      switchTimers(*this, true);
       State.IdleSeconds = 0;
-      MouseIcon = Image2.Picture;
-      MouseIconHotX = 15;
-      MouseIconHotY = 15;
-      MousePointer = tk::MousePointer::Custom;
+      aimingCursor(*this);
       Image5.Visible = false;
       Frame1.Visible = false;
       break;
     case 1:  // abandon: counters, targets and holes stay as they were
       State.GameOn = False;
       MousePointer = tk::MousePointer::Default;
-      Timer1.setEnabled(false);
-      Timer2.setEnabled(false);
-      Timer3.setEnabled(false);
-      Timer4.setEnabled(false);
+      switchTimers(*this, false);
       Label5.Visible = true;
       Image5.Visible = false;
       Frame1.Visible = false;
       break;
     case 2:  // exit
       State.GameOn = False;
-      Timer1.setEnabled(false);
-      Timer2.setEnabled(false);
-      Timer3.setEnabled(false);
-      Timer4.setEnabled(false);
+      switchTimers(*this, false);
       unload();
       break;
     default:
