@@ -1,6 +1,7 @@
 // The program: the main window of the game, shown by the Qt front end.
 #include <QApplication>
 #include <QIcon>
+#include <cstdlib>
 
 #include "app/form1.h"
 #include "toolkit/qt/front_end.h"
@@ -20,9 +21,19 @@ int main(int argc, char** argv) {
   tk::App app(services, clock);
   Form1 form(app);
   tk::qt::FrontEnd frontEnd(app, services, clock);
-  // For measuring start-up: the program ends once its window has shown its first frame.
+  // For measuring start-up: the program ends once its window has shown its first frame. The
+  // frame is pushed to the display first; the shut-down (which saves the settings) is no part of
+  // start-up, so it is skipped.
   if (qEnvironmentVariableIntValue("ZORKUN50_EXIT_AFTER_FIRST_FRAME") == 1)
-    frontEnd.onFirstFrame = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    frontEnd.onFirstFrame = [] {
+      QMetaObject::invokeMethod(
+          qApp,
+          [] {
+            QGuiApplication::sync();
+            std::_Exit(0);
+          },
+          Qt::QueuedConnection);
+    };
 
   form.load();
   form.show();

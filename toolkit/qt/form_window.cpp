@@ -164,7 +164,15 @@ void FormWindow::setKeepOnTop(bool onTop) {
 
 void FormWindow::requestFocus(Control*) { focusRequested_ = true; }
 
-void FormWindow::framePainted() { frontEnd_.framePainted(); }
+void FormWindow::framePainted() {
+  if (!painted_) {
+    painted_ = true;
+    // The icon waits for the first frame (decoding it is start-up time no one sees); a queued
+    // sync gives it to the window straight after.
+    QMetaObject::invokeMethod(this, [this] { sync(); }, Qt::QueuedConnection);
+  }
+  frontEnd_.framePainted();
+}
 
 void FormWindow::sync() {
   if (!form_) return;
@@ -177,7 +185,7 @@ void FormWindow::sync() {
     setWindowTitle(caption);
   }
   const QString iconSource = QString::fromStdString(f.Icon.source);
-  if (iconSource != iconSource_) {
+  if (painted_ && iconSource != iconSource_) {
     iconSource_ = iconSource;
     setWindowIcon(f.Icon.empty() ? QIcon() : iconOf(f.Icon.source));
   }

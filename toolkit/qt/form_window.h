@@ -103,6 +103,7 @@ class FormWindow : public QWidget {
   bool firstLayoutDone_ = false;
   bool placementQueued_ = false;
   bool onTop_ = false;
+  bool painted_ = false;  // the window has shown its first frame
 
   QString caption_, iconSource_;
   Colour background_{1, 2, 3, SystemColour::None};
