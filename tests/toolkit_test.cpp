@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "toolkit/app.h"
@@ -22,6 +23,13 @@ struct Fixture : ::testing::Test {
 };
 
 using ControlArrays = Fixture;
+
+// A plain copy of a control would never be registered with its container; only a control
+// array makes copies, of its template, through the constructor that takes an index.
+static_assert(!std::is_copy_constructible_v<tk::Image> && !std::is_copy_assignable_v<tk::Image>);
+static_assert(!std::is_copy_constructible_v<tk::Label> && !std::is_copy_constructible_v<tk::TextBox>);
+static_assert(!std::is_copy_constructible_v<tk::CommandButton> && !std::is_copy_constructible_v<tk::Frame>);
+static_assert(std::is_constructible_v<tk::Image, const tk::Image&, int>);
 
 TEST_F(ControlArrays, LoadedElementsAreHiddenCopiesOfTheTemplateAndCountIncludesIt) {
   tk::Form form(app, "F");

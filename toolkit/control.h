@@ -22,6 +22,8 @@ class Control {
   Control(ControlKind kind, Container& container, std::string name, int index = -1);
   // A run-time element of a control array: a hidden copy of `original`, in front of its layer.
   Control(const Control& original, int index);
+  // A plain copy would never be registered with its container: copies are made only as above.
+  Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
   virtual ~Control();
 
