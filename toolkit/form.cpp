@@ -110,8 +110,6 @@ void Form::showModal() {
   services().runModal(*this);
 }
 
-void Form::hide() { visible_ = false; }
-
 bool Form::unload(UnloadMode mode) {
   if (!loaded_) return true;
   if (unloading_) return false;

@@ -86,11 +86,9 @@ class Form : public Container {
   void show();
   // Loads and shows the form modally; returns when it has been unloaded.
   void showModal();
-  void hide();
   // Asks QueryUnload, then runs Unload; an unload already under way is not started again.
   // Returns whether the form is now unloaded.
   bool unload(UnloadMode mode = UnloadMode::Code);
-  bool unloading() const { return unloading_; }
 
   void popupMenu(Menu& menu);
   Control* activeControl() const { return active_; }

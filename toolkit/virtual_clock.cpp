@@ -13,12 +13,6 @@ void VirtualClock::stop(Timer& timer) {
   std::erase_if(entries_, [&](const Entry& e) { return e.timer == &timer; });
 }
 
-std::int64_t VirtualClock::dueAt(const Timer& timer) const {
-  for (const auto& e : entries_)
-    if (e.timer == &timer) return e.due;
-  return -1;
-}
-
 void VirtualClock::advance(std::int64_t ms) {
   const std::int64_t end = now_ + ms;
   for (;;) {

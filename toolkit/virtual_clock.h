@@ -16,8 +16,6 @@ class VirtualClock : public Clock {
   // the same moment fire in the order they were started).
   void advance(std::int64_t ms);
   std::int64_t now() const { return now_; }
-  // When `timer` fires next, or -1 when it is not running.
-  std::int64_t dueAt(const Timer& timer) const;
   bool anyRunning() const { return !entries_.empty(); }
 
  private:

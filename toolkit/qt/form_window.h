@@ -68,7 +68,6 @@ class FormWindow : public QWidget {
   void deliverToControl(Control* control, std::function<void(Control&)> event);
 
   void setKeepOnTop(bool onTop);
-  bool keptOnTop() const { return onTop_; }
   void requestFocus(Control* control);
   void setModalLoop(QEventLoop* loop) { modalLoop_ = loop; }
   QEventLoop* modalLoop() const { return modalLoop_; }
