@@ -11,7 +11,7 @@ Timer::Timer(Form& form, std::string name, int interval, bool enabled)
 }
 
 Timer::~Timer() {
-  if (running_) form_.app().clock().stop(*this);
+  form_.app().clock().forget(*this);
   std::erase(form_.timers_, this);
 }
 

@@ -47,6 +47,8 @@ class Clock {
   // Starts (or starts again) a full interval from now.
   virtual void start(Timer& timer) = 0;
   virtual void stop(Timer& timer) = 0;
+  // The timer is being destroyed: nothing of it may be kept or fire again.
+  virtual void forget(Timer& timer) { stop(timer); }
 };
 
 }  // namespace tk

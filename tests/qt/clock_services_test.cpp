@@ -2,9 +2,12 @@
 // tick changes is shown; a window the model refuses to close stays; the platform's answers.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <memory>
+#include <optional>
 
 #include "tests/qt/qt_harness.h"
 #include "toolkit/controls.h"
@@ -98,6 +101,45 @@ TEST_F(ProbeWindow, TimersFollowTheirModel) {
     EXPECT_EQ(clock.counting(form.Tick), s.counting);
     EXPECT_EQ(clock.interval(form.Tick), s.interval);
   }
+}
+
+// A timer made at run time, counting at once.
+void startTimer(std::optional<tk::Timer>& slot, tk::Form& form, int interval, std::function<void()> event) {
+  slot.emplace(form, "Extra", interval, true);
+  slot->TimerEvent = std::move(event);
+  slot->formLoaded(true);
+}
+
+TEST_F(ProbeWindow, ATickQueuedForADestroyedTimerNeverReachesTheOneNowInItsPlace) {
+  std::optional<tk::Timer> slot;
+  startTimer(slot, form, 20, [] {});
+  const tk::Timer* address = &*slot;
+  int newcomerTicks = 0;
+  // The tick falls due while an event is busy, so it waits behind it; meanwhile the timer goes
+  // and another one is made at the same address.
+  front->deliver([&] {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    slot.reset();
+    startTimer(slot, form, 100000, [&] { ++newcomerTicks; });
+  });
+  ASSERT_EQ(&*slot, address);
+  settle();
+  EXPECT_EQ(newcomerTicks, 0);
+  EXPECT_EQ(clock.interval(*slot), 100000);
+}
+
+TEST_F(ProbeWindow, ATimerMayBeDestroyedInsideItsOwnTick) {
+  std::optional<tk::Timer> slot;
+  int ticks = 0;
+  startTimer(slot, form, 20, [&] {
+    ++ticks;
+    slot.reset();
+  });
+  ASSERT_TRUE(waitFor([&] { return !slot; }));
+  settle();
+  EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(ProbeWindow, AWindowGoesOnlyWhenItsFormAgreesToUnload) {
