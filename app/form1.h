@@ -15,6 +15,7 @@
 #include "toolkit/timer.h"
 
 class Form7;
+enum class GameKind : std::int16_t;  // game/game_kind.h
 
 class Form1 : public tk::Form {
  public:
@@ -124,4 +125,20 @@ class Form1 : public tk::Form {
   void designControls();
   void designMenus();
   void wireEvents();
+
+  // The rules behind the handlers above, each under its own name.
+  void pauseOnMinimise();
+  void layOut();
+  void rememberNormalPlacement();
+  void startGame();
+  void togglePause();
+  void continueGame();
+  void abandonGame();
+  void exitFromPause();
+  void endGame();
+  void countGameSecond();
+  void sweepHoles();
+  void chooseGameKind(GameKind kind);
+  void pressOnPlayArea(int button, float offsetX, float offsetY, float x, float y, int target);
+  void shoot(float offsetX, float offsetY, float x, float y, int target);
 };

@@ -19,7 +19,7 @@ void Form1::PlaySound(int cue) {
 
 void Form1::RightButtonOnPlayArea() {
   if (State.GameOn != False)
-    Command1_Click();
+    togglePause();
   else
     popupMenu(mnuGame);
 }

@@ -1,10 +1,10 @@
 // A game from start to end: the start command, the pause and its three ways out, the end of a
 // game, the game clock and the bullet-hole sweeper.
 #include "app/form1.h"
+#include "game/game_kind.h"
 #include "game/int16.h"
 
 namespace {
-constexpr std::int16_t kGameLength = 50;
 constexpr std::int16_t kIdleLimit = 600;  // seconds without a continue before the game pauses itself
 
 // The four timers go on and off together, always in this order.
@@ -21,7 +21,29 @@ void aimingCursor(Form1& f) {
 }
 }  // namespace
 
-void Form1::mnuGameStart_Click() {
+void Form1::mnuGameStart_Click() { startGame(); }
+void Form1::Command1_Click() { togglePause(); }
+void Form1::MnuCancel1_Click() { endGame(); }
+void Form1::Timer3_Timer() { countGameSecond(); }
+void Form1::Timer4_Timer() { sweepHoles(); }
+
+void Form1::Command2_Click(int index) {
+  switch (index) {
+    case 0:
+      continueGame();
+      break;
+    case 1:
+      abandonGame();
+      break;
+    case 2:
+      exitFromPause();
+      break;
+    default:
+      break;
+  }
+}
+
+void Form1::startGame() {
   Label5.Visible = false;
   Frame2.Visible = false;
   Image5.Visible = false;
@@ -42,7 +64,8 @@ void Form1::mnuGameStart_Click() {
   aimingCursor(*this);
 }
 
-void Form1::Command1_Click() {
+// Pauses a running game, or continues a paused one unless the window is minimised.
+void Form1::togglePause() {
   if (State.GameOn != True) return;
   if (!Frame1.Visible) {
     MousePointer = tk::MousePointer::Default;
@@ -51,39 +74,36 @@ void Form1::Command1_Click() {
     Image5.bringToFront();
     Frame1.Visible = true;
   } else if (WindowState() != tk::WindowState::Minimized) {
-    Command2_Click(0);
+    continueGame();
   }
 }
 
-void Form1::Command2_Click(int index) {
-  switch (index) {
-    case 0:  // continue
-      switchTimers(*this, true);
-      State.IdleSeconds = 0;
-      aimingCursor(*this);
-      Image5.Visible = false;
-      Frame1.Visible = false;
-      break;
-    case 1:  // abandon: counters, targets and holes stay as they were
-      State.GameOn = False;
-      MousePointer = tk::MousePointer::Default;
-      switchTimers(*this, false);
-      Label5.Visible = true;
-      Image5.Visible = false;
-      Frame1.Visible = false;
-      break;
-    case 2:  // exit
-      State.GameOn = False;
-      switchTimers(*this, false);
-      unload();
-      break;
-    default:
-      break;
-  }
+void Form1::continueGame() {
+  switchTimers(*this, true);
+  State.IdleSeconds = 0;
+  aimingCursor(*this);
+  Image5.Visible = false;
+  Frame1.Visible = false;
 }
 
-// The end of a game. The timers are left running: each stops itself on its next tick.
-void Form1::MnuCancel1_Click() {
+// The counters, targets and holes stay as they were; no leaderboard, no cue.
+void Form1::abandonGame() {
+  State.GameOn = False;
+  MousePointer = tk::MousePointer::Default;
+  switchTimers(*this, false);
+  Label5.Visible = true;
+  Image5.Visible = false;
+  Frame1.Visible = false;
+}
+
+void Form1::exitFromPause() {
+  State.GameOn = False;
+  switchTimers(*this, false);
+  unload();
+}
+
+// The timers are left running: each stops itself on its next tick.
+void Form1::endGame() {
   State.GameOn = False;
   MousePointer = tk::MousePointer::Default;
   PlaceInLiders();
@@ -98,7 +118,8 @@ void Form1::MnuCancel1_Click() {
   PlaySound(3);
 }
 
-void Form1::Timer3_Timer() {
+// The game clock: the 50th second ends a 50-second game; a game left running too long pauses.
+void Form1::countGameSecond() {
   if (State.GameOn != True) {
     Timer3.setEnabled(false);
     return;
@@ -106,13 +127,13 @@ void Form1::Timer3_Timer() {
   increment(State.GameSeconds);
   increment(State.IdleSeconds);
   ShowScore();
-  if (State.GameType == 2 && State.GameSeconds == kGameLength)
-    MnuCancel1_Click();
+  if (gameKind(State) == GameKind::Seconds && State.GameSeconds == kGameLength)
+    endGame();
   else if (State.IdleSeconds == kIdleLimit)
-    Command1_Click();
+    togglePause();
 }
 
-void Form1::Timer4_Timer() {
+void Form1::sweepHoles() {
   if (State.GameOn == True)
     ClearHoles();
   else
