@@ -2,6 +2,7 @@
 // come out on the surface.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <functional>
@@ -206,6 +207,38 @@ TEST(PicturePixmaps, RenderSharpAtTheDevicePixelRatio) {
     EXPECT_EQ(pixmap.devicePixelRatio(), c.dpr);
     EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), c.logical);
   }
+}
+
+// Pictures evicted from the kept ones, and kept ones asked for again, come back as the same
+// drawing; a PNG and a picture that is not there read by the PNG reader alone.
+TEST(PicturePixmaps, KeptOrDrawnAgainTheyAreTheSamePicture) {
+  const QImage first = tk::qt::picturePixmap("target-5.svg", {30, 30}, 1.0).toImage();
+  ASSERT_FALSE(first.isNull());
+  for (int i = 0; i < 2 * tk::qt::kPicturesKept; ++i)
+    ASSERT_FALSE(tk::qt::picturePixmap("target-6.svg", {8 + i % 24, 8 + i / 24}, 1.0).isNull());
+  EXPECT_EQ(tk::qt::picturePixmap("target-5.svg", {30, 30}, 1.0).toImage(), first);
+  EXPECT_EQ(tk::qt::picturePixmap("target-5.svg", {30, 30}, 1.0).toImage(), first);
+
+  EXPECT_EQ(tk::qt::readPng(":/icon-16.png").size(), QSize(16, 16));
+  EXPECT_EQ(tk::qt::readPng(":/icon-32.png", {20, 20}).size(), QSize(20, 20));
+  EXPECT_TRUE(tk::qt::readPng(":/no-such-picture.png").isNull());
+  EXPECT_TRUE(tk::qt::readPng(":/target-1.svg").isNull());  // not a PNG
+}
+
+// A caption's width is remembered per text, font and scale: a bold or larger caption of the
+// same text is measured on its own, and every answer is what the font measures.
+TEST(CaptionWidths, EachTextFontAndScaleHasItsOwnWidth) {
+  tk::Font plain, bold, large;
+  bold.bold = true;
+  large.size = 14;
+  for (int round = 0; round < 2; ++round)
+    for (const QString& text : {QStringLiteral("-12345"), QStringLiteral("Рейтинг:"), QStringLiteral("7")})
+      for (const tk::Font& font : {plain, bold, large})
+        for (float tpp : {15.0f, 10.0f}) {
+          SCOPED_TRACE(text.toStdString());
+          EXPECT_EQ(tk::qt::textWidth(text, font, tpp), QFontMetrics(tk::qt::qtFont(font)).horizontalAdvance(text));
+        }
+  EXPECT_LT(tk::qt::textWidth("1111", tk::Font{}, 15), tk::qt::textWidth("1111", large, 15));
 }
 
 }  // namespace

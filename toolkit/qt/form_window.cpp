@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
@@ -39,7 +38,8 @@ QIcon iconOf(const std::string& source) {
   QIcon icon;
   for (int size : {16, 32}) {
     const QString png = QStringLiteral(":/%1-%2.png").arg(stem(src)).arg(size);
-    if (QFile::exists(png)) icon.addFile(png, QSize(size, size));
+    // A pixmap, not a file: an icon made from a file looks for an icon engine plug-in first.
+    if (const QImage image = readPng(png); !image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
   if (icon.isNull()) icon = QIcon(QStringLiteral(":/") + src);
   return icon;
@@ -50,9 +50,10 @@ QCursor customCursor(const std::string& source, int hotX, int hotY, qreal dpr) {
   const int device = qRound(kNaturalPictureSize * dpr);
   QPixmap pixmap;
   const QString png = QStringLiteral(":/%1-%2.png").arg(stem(src)).arg(device);
-  if (QFile::exists(png) && pixmap.load(png))
+  if (const QImage image = readPng(png); !image.isNull()) {
+    pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(dpr);
-  else
+  } else
     pixmap = picturePixmap(src, QSize(kNaturalPictureSize, kNaturalPictureSize), dpr);
   if (pixmap.isNull()) return QCursor(Qt::CrossCursor);
   // X11 takes the hot spot in the picture's own pixels: at a higher ratio it must scale with

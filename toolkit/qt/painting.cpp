@@ -1,6 +1,6 @@
 #include "toolkit/qt/painting.h"
 
-#include <QFile>
+#include <QCache>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
@@ -63,6 +63,13 @@ QColor qtColour(const tk::Colour& colour, const QPalette& palette) {
   return {};
 }
 
+QImage readPng(const QString& path, QSize scaled) {
+  QImageReader reader(path, QByteArrayLiteral("png"));
+  reader.setAutoDetectImageFormat(false);
+  if (scaled.isValid()) reader.setScaledSize(scaled);
+  return reader.read();
+}
+
 namespace {
 
 QPixmap render(const QString& source, QSize size, qreal dpr) {
@@ -80,10 +87,7 @@ QPixmap render(const QString& source, QSize size, qreal dpr) {
     QPainter painter(&image);
     renderer->render(&painter);
   } else {
-    QImageReader reader(path);
-    if (!reader.canRead()) return {};
-    reader.setScaledSize(device);
-    image = reader.read();
+    image = readPng(path, device);
     if (image.isNull()) return {};
   }
   QPixmap pixmap = QPixmap::fromImage(std::move(image));
@@ -107,15 +111,41 @@ void drawPlaceholder(QPainter& painter, const QRect& rect) {
 
 QPixmap picturePixmap(const QString& source, QSize size, qreal dpr) {
   if (source.isEmpty() || size.isEmpty()) return {};
-  static QHash<QString, QPixmap> cache;
+  // The pictures of the last frames, the least recently drawn going first: a window shows ten
+  // targets and the holes at a time, and a shrinking target needs each size only once.
+  static QCache<QString, QPixmap> cache(kPicturesKept);
   const QString key = source + QLatin1Char('|') + QString::number(size.width()) + QLatin1Char('x') +
                       QString::number(size.height()) + QLatin1Char('@') + QString::number(dpr);
-  auto it = cache.find(key);
-  if (it == cache.end()) {
-    if (cache.size() > 512) cache.clear();  // sizes come and go as targets shrink; keep it small
-    it = cache.insert(key, render(source, size, dpr));
-  }
-  return *it;
+  if (const QPixmap* kept = cache.object(key)) return *kept;
+  const QPixmap pixmap = render(source, size, dpr);
+  cache.insert(key, new QPixmap(pixmap));
+  return pixmap;
+}
+
+int textWidth(const QString& text, const tk::Font& font, float twipsPerPixel) {
+  struct Key {
+    QString text;
+    tk::Font font;
+    float twipsPerPixel;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    std::size_t operator()(const Key& k) const {
+      std::size_t h = qHash(k.text);
+      h = h * 31 + std::hash<std::string>()(k.font.name);
+      h = h * 31 + std::hash<float>()(k.font.size);
+      h = h * 31 + (k.font.bold ? 1 : 0) + (k.font.italic ? 2 : 0) + (k.font.underline ? 4 : 0);
+      return h * 31 + std::hash<float>()(k.twipsPerPixel);
+    }
+  };
+  // Measuring a caption shapes its text: the score panel's captions repeat from second to second.
+  static std::unordered_map<Key, int, Hash> widths;
+  Key key{text, font, twipsPerPixel};
+  if (auto it = widths.find(key); it != widths.end()) return it->second;
+  if (widths.size() >= kWidthsKept) widths.clear();  // the figures of many games come and go
+  const int width = QFontMetrics(qtFont(font)).horizontalAdvance(text);
+  widths.emplace(std::move(key), width);
+  return width;
 }
 
 QRect pixelRect(float left, float top, float width, float height, float twipsPerPixel) {
@@ -166,7 +196,7 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
         if (p.border) p.edge = palette.color(QPalette::Dark);
         p.font = label.Font;
         if (!p.opaque && !p.border && !p.caption.isEmpty() && !p.caption.contains(QLatin1Char(' '))) {
-          const int wide = QFontMetrics(qtFont(p.font)).horizontalAdvance(p.caption);
+          const int wide = textWidth(p.caption, p.font, twipsPerPixel);
           const int extra = wide - p.rect.width();
           if (extra > 0) {
             p.textRect = p.alignment == Alignment::Right    ? p.rect.adjusted(-extra, 0, 0, 0)

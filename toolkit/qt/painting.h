@@ -3,6 +3,7 @@
 // one container drawn from a snapshot taken at the last sync, so only what changed repaints.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLine>
 #include <QPalette>
 #include <QPixmap>
@@ -25,9 +26,19 @@ QString sansSerifFamily();
 QFont qtFont(const tk::Font& font);
 QColor qtColour(const tk::Colour& colour, const QPalette& palette);
 
+// A PNG file read by the PNG reader alone, at `scaled` device pixels when given: guessing the
+// format would open every image-format plug-in first. A null image when it cannot be read.
+QImage readPng(const QString& path, QSize scaled = {});
+
 // A built-in picture (":/" + source) drawn at `size` logical pixels for a device pixel ratio;
 // a null pixmap when there is no such picture.
 QPixmap picturePixmap(const QString& source, QSize size, qreal devicePixelRatio);
+// How many rendered pictures are kept for drawing again.
+inline constexpr int kPicturesKept = 64;
+// The width in logical pixels of `text` in a form font, remembered for the next time.
+int textWidth(const QString& text, const tk::Font& font, float twipsPerPixel);
+inline constexpr std::size_t kWidthsKept = 512;
+
 // Twips to logical pixels: positions and sizes are rounded each on its own, as the design does.
 QRect pixelRect(float left, float top, float width, float height, float twipsPerPixel);
 
