@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -25,18 +24,10 @@ int soakGames() {
 
 class Soak {
  public:
-  explicit Soak(unsigned seed) : rng_(seed) {
-    folder_ = std::filesystem::temp_directory_path() / ("zorkun50-soak-" + std::to_string(seed));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    services_.info.folder = folder_.string();
-    services_.configFolder = (folder_ / "config").string();
-    open();
-  }
-  ~Soak() {
-    form_.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  // The settings file goes to the fake's own program folder, fresh for every run: two builds
+  // soaking with the same seed at once never share it.
+  explicit Soak(unsigned seed) : rng_(seed) { open(); }
+  ~Soak() { form_.reset(); }
 
   int gamesStarted = 0;
   int gamesFinished = 0;  // played to the leaderboard
@@ -218,7 +209,6 @@ class Soak {
   }
 
   std::mt19937 rng_;
-  std::filesystem::path folder_;
   tk::FakeServices services_;
   tk::VirtualClock clock_;
   tk::App app_{services_, clock_};
