@@ -3,12 +3,15 @@
 # file at once; a restart opens the window where it was closed, with the same options, kind,
 # name and table; the About window opens from the menu and closes with Esc.
 #   tests/xvfb/settings_restart.sh BUILD_DIR [SCREENSHOT_DIR]
-# Needs xvfb, xdotool and imagemagick. Exits non-zero at the first check that fails.
+# Needs xvfb and xdotool (and imagemagick for the screenshots, taken only when a folder is
+# given). Exits 1 when a check fails, 77 (skipped) when a tool is missing.
 set -u
 build=${1:?usage: settings_restart.sh BUILD_DIR [SCREENSHOT_DIR]}
-shots=${2:-$(mktemp -d)}
-for t in Xvfb xdotool import cmp; do command -v "$t" >/dev/null || { echo "missing: $t"; exit 2; }; done
+shots=${2:-}
+for t in Xvfb xdotool iconv cmp ${shots:+import}; do command -v "$t" >/dev/null || { echo "missing: $t"; exit 77; }; done
 [ -x "$build/zorkun50" ] || { echo "no program at $build/zorkun50"; exit 2; }
+# A screenshot of the whole screen, when a folder for them was given.
+screenshot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
 dir=$(mktemp -d)
 cp "$build/zorkun50" "$build"/*.WAV "$dir/"
@@ -68,7 +71,7 @@ check "the first start writes the file at once" test -f "$ini"
 check "33 lines, each ending in CR LF" test "$(grep -c $'\r$' "$ini")" = 33 -a "$(wc -l <"$ini")" = 33
 check "the version line" line "Application=ZORKUN50 V2.3"
 check "centred 8000 x 6000" line "MeLeft=3680"
-import -window root "$shots/first-start.png"
+screenshot first-start
 stop
 
 # A file with a name and a table of its own; then the user moves and sizes the window, turns
@@ -108,7 +111,7 @@ check "the window opens where it was closed" test "$(geometry)" = "$closed"
 refresh
 check "the caption names the kind" test "$(xdotool getwindowname "$WID")" = "Зоркун 50 мишеней"
 menu Down Down Down Down Down Return  # "Таблица лидеров"
-import -window root "$shots/restart-leaderboard.png"
+screenshot restart-leaderboard
 xdotool mousemove --window "$WID" 350 360 click 1  # its OK button, centred in the 700 x 500 window
 sleep 0.3
 
@@ -117,13 +120,13 @@ menu Up Up Return  # "О Программе..."
 sleep 0.5
 about=$(xdotool search --onlyvisible --name 'О Программе "Зоркун 50"' | head -n 1)
 check "the About window is open" test -n "$about"
-import -window root "$shots/about.png"
+screenshot about
 xdotool key Escape  # to the focused window, the About window
 sleep 0.5
 check "Esc closes it" test -n "$about" -a -z "$(xdotool search --onlyvisible --name 'О Программе "Зоркун 50"')"
 stop
 check "a run without changes writes the same file" cmp -s "$ini" "$dir/closed.INI"
 
-echo "screenshots in $shots"
+[ -z "$shots" ] || echo "screenshots in $shots"
 if [ "$failed" = 0 ]; then rm -rf "$dir"; else echo "the program's folder is kept in $dir"; fi
 exit $failed
