@@ -6,8 +6,8 @@
 #include "app/form7.h"
 #include "game/int16.h"
 #include "records/name_filter.h"
-#include "records/settings_file.h"
 #include "records/settings_numbers.h"
+#include "records/settings_place.h"
 #include "toolkit/services.h"
 
 void Form1::Form_Load() {

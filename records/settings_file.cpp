@@ -1,15 +1,11 @@
 // The settings file: 33 lines of Windows-1251 text with CR LF, read back forgivingly.
 #include "records/settings_file.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
-#include "app/form1.h"
 #include "game/int16.h"
 #include "records/cp1251.h"
-#include "records/safe_file.h"
 #include "records/settings_numbers.h"
 
 namespace settings {
@@ -23,24 +19,6 @@ std::string programName(const tk::ProgramInfo& info) {
 
 std::string versionLine(const tk::ProgramInfo& info) {
   return "Application=" + programName(info) + " V" + std::to_string(info.major) + "." + std::to_string(info.minor);
-}
-
-Place placeOf(tk::Services& services) {
-  const tk::ProgramInfo info = services.program();
-  const std::string name = programName(info) + ".INI";
-  const std::string besideProgram = info.folder + "/" + name;
-  // An installed copy marks its folder as shared by every user: nothing is written there, not
-  // even by root, and each user keeps settings of their own.
-  std::error_code shared;
-  const bool installed = std::filesystem::exists(info.folder + "/" + kSharedFolderMark, shared);
-  if (!installed && folderWritable(info.folder)) return {besideProgram, besideProgram};
-  std::string folder = services.userConfigFolder();
-  if (folder.empty()) return {besideProgram, besideProgram};
-  if (folder.back() != '/') folder += '/';
-  const std::string perUser = folder + name;
-  std::error_code ec;
-  if (std::filesystem::exists(perUser, ec) || !std::filesystem::exists(besideProgram, ec)) return {perUser, perUser};
-  return {besideProgram, perUser};
 }
 
 }  // namespace settings
@@ -143,44 +121,4 @@ bool settings::readSettingsText(std::string_view bytes, const tk::ProgramInfo& i
     readKey(s, trimSpaces(line.substr(0, eq)), trimSpaces(line.substr(eq + 1)));
   }
   return true;
-}
-
-void Form1::LoadSettings() {
-  const settings::Place place = settings::placeOf(services());
-  const std::optional<std::string> bytes = settings::readWholeFile(place.readFrom);
-  if (!bytes || !settings::readSettingsText(*bytes, services().program(), State)) {
-    // Another version's file, or one that cannot be read: it is kept beside the new one, so no
-    // leaderboard is ever lost without a copy. An empty file has nothing to keep.
-    if (place.readFrom == place.writeTo && !(bytes && bytes->empty()))
-      std::rename(place.readFrom.c_str(), (place.readFrom + ".bak").c_str());
-    DefaultSettings();
-    SaveSettings();
-  }
-}
-
-void Form1::DefaultSettings() {
-  const float sw = services().screenWidth(), sh = services().screenHeight();
-  State.MeWidth = 8000;
-  State.MeHeight = 6000;
-  State.MeLeft = (sw - State.MeWidth) / 2;
-  State.MeTop = (sh - State.MeHeight) / 2;
-  State.MeWindowState = 0;
-  State.GameForvard = MnuGameForvard.Checked ? True : False;
-  State.GameSound = MnuGameSound.Checked ? True : False;
-  State.GameType = 2;
-  State.CurName.clear();
-  for (std::size_t i = 1; i <= 10; ++i) {
-    State.LiderName[i] = "Зоркун";
-    State.LiderRat[i] = 100;
-  }
-}
-
-void Form1::SaveSettings() {
-  MousePointer = tk::MousePointer::Hourglass;
-  const settings::Place place = settings::placeOf(services());
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(place.writeTo).parent_path(), ec);
-  // A save that fails leaves the old file as it was; the game goes on either way.
-  settings::replaceFile(place.writeTo, settings::settingsText(State, services().program()));
-  MousePointer = tk::MousePointer::Default;
 }
