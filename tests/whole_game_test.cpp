@@ -1,9 +1,8 @@
-// Whole games of each kind, played headless in virtual time: a press every 100 ms on a live
-// target when one is in the window, else on the background, until the game ends in the
-// leaderboard with the rating worked out here from the counts, the seconds and SizeFactor.
+// Whole games of each kind, played headless in virtual time with scripted hits and misses, to
+// the figures worked out by hand: the panel at a chosen second and the rating the leaderboard
+// receives at the end.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -11,103 +10,152 @@
 
 namespace {
 
-struct KindCase {
-  const char* kind;
-  tk::Menu Form1::*item;
-  std::int16_t shots, hits, seconds;  // the count that ends the game; -1 where it is free
-};
-
 struct WholeGame : MainWindow {
-  struct Aim {
-    float x, y;
-    int slot;  // the live target aimed at, 0 for none
-  };
+  std::int64_t start = 0;
 
-  // The first live target whose middle lies in the client area, else a point of the background.
-  Aim aim() {
-    for (int i = 1; i < form->Image1.count(); ++i) {
-      const tk::Image& t = form->Image1(i);
-      const float x = t.Left + t.Width / 2, y = t.Top + t.Height / 2;
-      if (t.Visible && state().TargetHit(i) == False && x >= 0 && y >= 0 && x < form->ScaleWidth() &&
-          y < form->ScaleHeight())
-        return {x, y, i};
-    }
-    return {4000, 2500, 0};
-  }
-};
-
-TEST_F(WholeGame, EachKindPlaysToItsEndAndEntersTheRatingOfItsCounts) {
-  const KindCase cases[] = {
-      {"50 seconds", &Form1::mnuGameTypeTime, -1, -1, 50},
-      {"50 shots", &Form1::mnuGameTypeShoot, 50, -1, -1},
-      {"50 targets", &Form1::mnuGameTypeTarget, -1, 50, -1},
-  };
-  for (const KindCase& c : cases) {
-    SCOPED_TRACE(c.kind);
-    open();
+  // A game of the kind `item` chooses, in a window of w x h twips, with every leaderboard row
+  // beatable.
+  void begin(tk::Menu Form1::*item, float w, float h) {
+    resizeTo(w, h);
     clock.advance(5000);  // the timers that run from start-up stop themselves
     for (int row = 1; row <= 10; ++row) state().LiderRat[row] = std::numeric_limits<std::int16_t>::min();
     state().CurName = "Стрелок";
-    ((*form).*c.item).click();
+    ((*form).*item).click();
     startGame();
-    const std::int64_t start = clock.now();
+    start = clock.now();
+  }
 
-    int presses = 0, hits = 0;
-    while (state().GameOn == True) {
-      ASSERT_LT(clock.now() - start, 300000) << "the game never ended";
-      clock.advance(100);
-      if (state().GameOn != True) break;  // ended by the clock
-      const Aim a = aim();
-      // Whatever lies in front at the point takes the press: a hole may cover the target.
-      const bool onTarget = a.slot != 0 && form->windowlessAt(a.x, a.y) == &form->Image1(a.slot);
-      form->press(tk::LeftButton, 0, a.x, a.y);
-      ++presses;
-      hits += onTarget ? 1 : 0;
-      ASSERT_LE(form->Image1.count(), 11) << "never more than ten targets";
+  // A press on the middle of a live target that lies in front there, when there is one.
+  bool hitOne() {
+    for (int i = 1; i < form->Image1.count(); ++i) {
+      const tk::Image& t = form->Image1(i);
+      const float x = t.Left + t.Width / 2, y = t.Top + t.Height / 2;
+      if (t.Visible && state().TargetHit(i) == False && form->windowlessAt(x, y) == &t && x >= 0 && y >= 0 &&
+          x < form->ScaleWidth() && y < form->ScaleHeight()) {
+        form->press(tk::LeftButton, 0, x, y);
+        return true;
+      }
     }
+    return false;
+  }
 
-    const int seconds = static_cast<int>((clock.now() - start) / 1000);
-    const int misses = presses - hits;
-    EXPECT_EQ(state().ShotCount, presses);
-    EXPECT_EQ(state().HitCount, hits);
-    EXPECT_EQ(state().MissCount, misses);
-    EXPECT_EQ(state().GameSeconds, seconds);
-    if (c.shots >= 0) {
-      EXPECT_EQ(presses, c.shots);
+  // A press on the background, the score panel or a hole: anything but a live target.
+  bool missOne() {
+    for (const auto& [x, y] : {std::pair{4000.f, 2500.f}, {1000.f, 1000.f}, {3000.f, 4000.f}}) {
+      const tk::Control* under = form->windowlessAt(x, y);
+      const bool liveTarget = under && under->Name == "Image1" && state().TargetHit(under->Index) == False;
+      if (!liveTarget) {
+        form->press(tk::LeftButton, 0, x, y);
+        return true;
+      }
     }
-    if (c.hits >= 0) {
-      EXPECT_EQ(hits, c.hits);
-    }
-    if (c.seconds >= 0) {
-      EXPECT_EQ(seconds, c.seconds);
-    }
-    EXPECT_GT(hits, 5) << "the targets could be hit";
-    EXPECT_GT(misses, 0);
+    return false;
+  }
 
-    // Each shot weighs SizeFactor, summed in single precision as it was fired.
-    const float factor = state().SizeFactor;
-    float hitScore = 0, missScore = 0;
-    for (int i = 0; i < hits; ++i) hitScore = factor + hitScore;
-    for (int i = 0; i < misses; ++i) missScore = factor + missScore;
-    const auto rating = static_cast<std::int16_t>(
-        std::nearbyint((static_cast<double>(hitScore) - missScore) / static_cast<float>(seconds) * 1000));
+  // Fires `hits` hits and `misses` misses, waiting for targets where needed, all before the
+  // clock's tick `second` (the game still running).
+  void shootBefore(int second, int hits, int misses) {
+    while (hits > 0 || misses > 0) {
+      ASSERT_EQ(state().GameOn, True);
+      ASSERT_LT(clock.now() + 100, start + 1000 * second) << "no target to hit in time";
+      if (hits > 0 && hitOne())
+        --hits;
+      else if (misses > 0 && missOne())
+        --misses;
+      else
+        clock.advance(100);
+    }
+  }
 
+  // The clock's tick `second` has just come.
+  void runToTick(int second) {
+    ASSERT_LE(clock.now(), start + 1000 * second);
+    clock.advance(start + 1000 * second - clock.now());
+  }
+
+  void expectPanel(const char* shots, const char* hits, const char* misses, const char* seconds, const char* rating) {
+    EXPECT_EQ(form->Label2(0).Caption, shots);
+    EXPECT_EQ(form->Label2(1).Caption, hits);
+    EXPECT_EQ(form->Label2(2).Caption, misses);
+    EXPECT_EQ(form->Label2(3).Caption, seconds);
+    EXPECT_EQ(form->Label2(4).Caption, rating);
+  }
+
+  // The game is over and its rating heads the leaderboard; the timers stop themselves.
+  void expectEndedWith(std::int16_t rating) {
     EXPECT_EQ(state().GameOn, False);
     EXPECT_TRUE(form->Frame2.Visible);
     EXPECT_EQ(form->windowlessControls().back(), &form->Image5) << "the cover lies over the frozen targets";
+    EXPECT_EQ(state().Rating, rating);
+    EXPECT_EQ(form->Label2(4).Caption, std::to_string(rating));
     EXPECT_EQ(state().LiderPlace, 1);
     EXPECT_EQ(state().LiderRat[1], rating);
     EXPECT_EQ(form->Label4(1).Caption, std::to_string(rating));
     EXPECT_EQ(form->Text1(1).Text(), "Стрелок");
-    EXPECT_EQ(form->Label2(4).Caption, std::to_string(rating));
     EXPECT_EQ(services.sounds.back(), services.info.folder + "/3.WAV");
-
-    // The timers stop themselves and nothing moves any more.
-    const float left = form->Image1(1).Left;
+    const float left = form->Image1.count() > 1 ? form->Image1(1).Left : 0;
     clock.advance(5000);
     EXPECT_FALSE(clock.anyRunning());
-    EXPECT_EQ(form->Image1(1).Left, left);
+    if (form->Image1.count() > 1) {
+      EXPECT_EQ(form->Image1(1).Left, left) << "nothing moves any more";
+    }
   }
+};
+
+// The default window, 8000 x 6000, makes each shot weigh 1.0905077.
+TEST_F(WholeGame, FiftySecondsEndsOnTheFiftiethTickWithTheRatingOfItsShots) {
+  begin(&Form1::mnuGameTypeTime, 8000, 6000);
+  ASSERT_FLOAT_EQ(state().SizeFactor, 1.0905077f);
+  shootBefore(25, 20, 5);
+  runToTick(25);
+  // Scores 21.810152 and 5.4525385: (21.810152 - 5.4525385) / 25 x 1000 = 654.30.
+  expectPanel("25", "20", "5", "25", "654");
+  runToTick(49);
+  EXPECT_EQ(state().GameOn, True);
+  runToTick(50);
+  // The same scores over 50 seconds: 327.15.
+  expectPanel("25", "20", "5", "50", "327");
+  expectEndedWith(327);
+}
+
+TEST_F(WholeGame, FiftyShotsEndsOnTheFiftiethShotWhateverTheClock) {
+  begin(&Form1::mnuGameTypeShoot, 8000, 6000);
+  shootBefore(10, 0, 3);
+  runToTick(10);
+  expectPanel("3", "0", "3", "10", "-327");  // -3.2715232 / 10 x 1000 = -327.15
+  shootBefore(11, 0, 46);
+  EXPECT_EQ(state().GameOn, True) << "49 shots";
+  shootBefore(11, 0, 1);
+  // 50 misses after 10 seconds: -54.525380 / 10 x 1000 = -5452.54.
+  expectPanel("50", "0", "50", "10", "-5453");
+  expectEndedWith(-5453);
+}
+
+// The smallest window, 5000 x 5000, makes each shot weigh exactly 1.
+TEST_F(WholeGame, FiftyTargetsEndsOnTheFiftiethHit) {
+  begin(&Form1::mnuGameTypeTarget, 5000, 5000);
+  ASSERT_EQ(state().SizeFactor, 1.0f);
+  shootBefore(16, 1, 0);
+  runToTick(16);
+  expectPanel("1", "1", "0", "16", "62");  // 1 / 16 x 1000 = 62.5, to the even neighbour
+  int presses = 1;
+  while (state().GameOn == True) {
+    ASSERT_LT(clock.now() - start, 300000) << "the game never ended";
+    if (!hitOne())
+      clock.advance(100);
+    else
+      ++presses;
+  }
+  EXPECT_EQ(presses, 50) << "the 50th hit ends it";
+  EXPECT_EQ(state().HitCount, 50);
+  EXPECT_EQ(state().MissCount, 0);
+  // 50 hits of weight 1 over T whole seconds: 50000 / T, ties to the even neighbour.
+  const int t = state().GameSeconds;
+  ASSERT_GT(t, 16);
+  int rating = 50000 / t;
+  const int twiceRest = 2 * (50000 % t);
+  if (twiceRest > t || (twiceRest == t && rating % 2 == 1)) ++rating;
+  expectEndedWith(static_cast<std::int16_t>(rating));
 }
 
 }  // namespace

@@ -311,6 +311,40 @@ TEST_F(MainWindow, EnterClicksTheFocusedButtonExactlyOnce) {
   }
 }
 
+TEST_F(MainWindow, EscAndEnterWithCtrlAltOrMetaHeldAreLeftToTheDesktop) {
+  const auto keyWith = [&](int k, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, k, modifiers);
+    QApplication::sendEvent(&window(), &press);
+    QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+    QApplication::sendEvent(&window(), &release);
+    settle();
+  };
+  const struct {
+    const char* held;
+    Qt::KeyboardModifiers modifiers;
+    bool taken;
+  } cases[] = {
+      {"Ctrl", Qt::ControlModifier, false}, {"Alt", Qt::AltModifier, false},
+      {"Meta", Qt::MetaModifier, false},    {"Ctrl and Shift", Qt::ControlModifier | Qt::ShiftModifier, false},
+      {"Shift", Qt::ShiftModifier, true},   {"nothing", Qt::NoModifier, true},
+  };
+  startGame();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    // Esc in a running game is the pause...
+    ASSERT_FALSE(form->Frame1.Visible);
+    keyWith(Qt::Key_Escape, c.modifiers);
+    EXPECT_EQ(form->Frame1.Visible, c.taken);
+    // ...and Enter on the pause panel continues.
+    if (!form->Frame1.Visible) keyWith(Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_TRUE(form->Frame1.Visible);
+    keyWith(Qt::Key_Return, c.modifiers);
+    EXPECT_EQ(form->Frame1.Visible, !c.taken);
+    if (form->Frame1.Visible) keyWith(Qt::Key_Return, Qt::NoModifier);
+  }
+  EXPECT_EQ(form->State.GameOn, True);
+}
+
 TEST_F(MainWindow, PressesOnAFrameGoToTheFrameOrToTheControlUnderThem) {
   run([&] { form->mnuGameLiders.click(); });
   QWidget* table = widget(form->Frame2);
