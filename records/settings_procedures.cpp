@@ -37,12 +37,12 @@ void Form1::DefaultSettings() {
   }
 }
 
+// No hourglass: the file is written within one event, before the window is first shown or as
+// it closes, so a pointer set here and back would never reach the screen.
 void Form1::SaveSettings() {
-  MousePointer = tk::MousePointer::Hourglass;
   const settings::Place place = settings::placeOf(services());
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(place.writeTo).parent_path(), ec);
   // A save that fails leaves the old file as it was; the game goes on either way.
   settings::replaceFile(place.writeTo, settings::settingsText(State, services().program()));
-  MousePointer = tk::MousePointer::Default;
 }

@@ -425,18 +425,6 @@ TEST_F(SettingsFile, WhatIsSavedLoadsBackToTheSameFields) {
   EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 33);
 }
 
-TEST_F(SettingsFile, ThePointerIsAnHourglassWhileTheFileIsWritten) {
-  start();
-  std::vector<tk::MousePointer> seen;
-  settings::setWriteFault([&](settings::WriteStep) {
-    seen.push_back(form->MousePointer);
-    return false;
-  });
-  form->SaveSettings();
-  EXPECT_EQ(seen, std::vector<tk::MousePointer>(6, tk::MousePointer::Hourglass));
-  EXPECT_EQ(form->MousePointer, tk::MousePointer::Default);
-}
-
 struct FaultCase {
   settings::WriteStep step;
   const char* what;
