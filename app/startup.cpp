@@ -9,13 +9,14 @@
 #include "records/settings_numbers.h"
 #include "records/settings_place.h"
 #include "toolkit/services.h"
+#include "toolkit/utf8_path.h"
 
 void Form1::Form_Load() {
   Command1.Left = Command1.Width * -1.5f;  // out of sight; Esc still clicks it
   MousePointer = tk::MousePointer::Default;
   State.GameOn = False;
   std::error_code ec;
-  if (std::filesystem::exists(settings::placeOf(services()).readFrom, ec)) {
+  if (std::filesystem::exists(tk::pathOf(settings::placeOf(services()).readFrom), ec)) {
     LoadSettings();
   } else {
     DefaultSettings();

@@ -6,15 +6,10 @@
 #include <cerrno>
 #include <random>
 
+#include "records/write_fault.h"
+
 namespace settings {
 namespace {
-
-WriteFault& fault() {
-  static WriteFault f;
-  return f;
-}
-
-bool fails(WriteStep step) { return fault() && fault()(step); }
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -50,8 +45,6 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 }  // namespace
-
-void setWriteFault(WriteFault f) { fault() = std::move(f); }
 
 bool replaceFile(const std::string& path, std::string_view bytes) {
   std::string temp;

@@ -1,11 +1,11 @@
 // LoadSettings, DefaultSettings and SaveSettings: the main window's settings to and from the file.
-#include <cstdio>
 #include <filesystem>
 
 #include "app/form1.h"
 #include "records/safe_file.h"
 #include "records/settings_file.h"
 #include "records/settings_place.h"
+#include "toolkit/utf8_path.h"
 
 void Form1::LoadSettings() {
   const settings::Place place = settings::placeOf(services());
@@ -13,8 +13,9 @@ void Form1::LoadSettings() {
   if (!bytes || !settings::readSettingsText(*bytes, services().program(), State)) {
     // Another version's file, or one that cannot be read: it is kept beside the new one, so no
     // leaderboard is ever lost without a copy. An empty file has nothing to keep.
+    std::error_code ec;
     if (place.readFrom == place.writeTo && !(bytes && bytes->empty()))
-      std::rename(place.readFrom.c_str(), (place.readFrom + ".bak").c_str());
+      std::filesystem::rename(tk::pathOf(place.readFrom), tk::pathOf(place.readFrom + ".bak"), ec);
     DefaultSettings();
     SaveSettings();
   }
@@ -42,7 +43,7 @@ void Form1::DefaultSettings() {
 void Form1::SaveSettings() {
   const settings::Place place = settings::placeOf(services());
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(place.writeTo).parent_path(), ec);
+  std::filesystem::create_directories(tk::pathOf(place.writeTo).parent_path(), ec);
   // A save that fails leaves the old file as it was; the game goes on either way.
   settings::replaceFile(place.writeTo, settings::settingsText(State, services().program()));
 }

@@ -1,11 +1,6 @@
 // The settings file on disk: what a first start writes byte for byte, how a file is read back,
 // what shut-down writes, where the file lives, and that a save cut short never breaks it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +12,9 @@
 
 #include "app/form1.h"
 #include "records/safe_file.h"
+#include "tests/unwritable_folder.h"
 #include "toolkit/testing/fake_services.h"
+#include "toolkit/utf8_path.h"
 #include "toolkit/virtual_clock.h"
 
 namespace {
@@ -64,16 +61,19 @@ const std::string kFirstStart =
 const std::string kHead = "[General]\r\nApplication=ZORKUN50 V2.3\r\n";
 
 std::optional<std::string> bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(tk::pathOf(path), std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(tk::pathOf(path), std::ios::binary) << bytes;
+}
 
 std::vector<std::string> namesIn(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(tk::pathOf(folder)))
+    names.push_back(tk::utf8Of(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -133,7 +133,7 @@ TEST_F(SettingsFile, TheFileIsNamedAfterTheProgramInUpperCase) {
   const std::optional<std::string> written = bytesOf(services.info.folder + "/TIR.INI");
   ASSERT_TRUE(written);
   EXPECT_EQ(written->substr(0, written->find("\r\nMeLeft")), "[General]\r\nApplication=TIR V1.12");
-  EXPECT_FALSE(fs::exists(ini()));
+  EXPECT_FALSE(fs::exists(tk::pathOf(ini())));
 }
 
 // What the window shows after starting with a file; fields left unset are not looked at.
@@ -253,7 +253,7 @@ TEST_F(SettingsFile, AFileIsReadByItsRules) {
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove(ini() + ".bak");
+    fs::remove(tk::pathOf(ini() + ".bak"));
     writeBytes(ini(), c.file);
     services.onTop.clear();
     start();
@@ -295,23 +295,23 @@ TEST_F(SettingsFile, AFileIsReadByItsRules) {
     if (c.replaced) {
       EXPECT_EQ(file(), kFirstStart);
       if (c.file.empty()) {
-        EXPECT_FALSE(fs::exists(ini() + ".bak")) << "an empty file has nothing to keep";
+        EXPECT_FALSE(fs::exists(tk::pathOf(ini() + ".bak"))) << "an empty file has nothing to keep";
       } else {
         EXPECT_EQ(bytesOf(ini() + ".bak"), c.file);
       }
     } else {
       EXPECT_EQ(file(), c.file) << "a file this version can read is not written at start-up";
-      EXPECT_FALSE(fs::exists(ini() + ".bak"));
+      EXPECT_FALSE(fs::exists(tk::pathOf(ini() + ".bak")));
     }
     form.reset();  // gone without its shut-down, so the next case starts from its own file
   }
 }
 
 TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAsideAndReplaced) {
-  fs::create_directory(ini());  // exists, but no file can be read from it
+  fs::create_directory(tk::pathOf(ini()));  // exists, but no file can be read from it
   start();
   EXPECT_EQ(file(), kFirstStart);
-  EXPECT_TRUE(fs::is_directory(ini() + ".bak"));
+  EXPECT_TRUE(fs::is_directory(tk::pathOf(ini() + ".bak")));
   EXPECT_EQ(form->normalPlacement(), kCentred);
 }
 
@@ -357,7 +357,7 @@ TEST_F(SettingsFile, ClosingMaximisedOrMinimisedKeepsTheLastNormalPlacement) {
                       CloseCase{tk::WindowState::Minimized, "MeWindowState=0", tk::WindowState::Normal},
                       CloseCase{tk::WindowState::Normal, "MeWindowState=0", tk::WindowState::Normal}}) {
     SCOPED_TRACE(c.writtenState);
-    fs::remove(ini());
+    fs::remove(tk::pathOf(ini()));
     start();
     form->platformPlacement({1000, 900, 9000, 7000});  // the user drags and sizes it
     if (c.closedIn != tk::WindowState::Normal) form->platformState(c.closedIn, {-60, -60, 15480, 11640});
@@ -470,53 +470,6 @@ TEST_F(SettingsFile, AShutDownWhoseSaveFailsStillClosesEverything) {
   EXPECT_EQ(file(), before);
 }
 
-// Makes a folder that cannot take a new file, for root as well, and undoes it afterwards.
-class Unwritable {
- public:
-  explicit Unwritable(std::string folder) : folder_(std::move(folder)) {
-    if (::geteuid() != 0) {
-      ::chmod(folder_.c_str(), 0555);
-    } else {
-      // Permission bits do not stop root; the immutable flag does, where the disk has it.
-      const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
-      int flags = 0;
-      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags |= FS_IMMUTABLE_FL;
-        immutable_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-      }
-      if (fd >= 0) ::close(fd);
-    }
-  }
-  ~Unwritable() {
-    if (immutable_) {
-      const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
-      int flags = 0;
-      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags &= ~FS_IMMUTABLE_FL;
-        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-      }
-      if (fd >= 0) ::close(fd);
-    } else {
-      ::chmod(folder_.c_str(), 0755);
-    }
-  }
-  Unwritable(const Unwritable&) = delete;
-  Unwritable& operator=(const Unwritable&) = delete;
-
-  bool holds() const {
-    const std::string probe = folder_ + "/probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) return true;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return false;
-  }
-
- private:
-  std::string folder_;
-  bool immutable_ = false;
-};
-
 struct SettingsPlace : SettingsFile {
   std::string perUser() const { return services.configFolder + "/ZORKUN50.INI"; }
 };
@@ -526,7 +479,7 @@ TEST_F(SettingsPlace, WhereTheProgramFolderCannotBeWrittenTheFileLivesInTheUsers
   if (!readOnly.holds()) GTEST_SKIP() << "no way here to make a folder unwritable";
   start();
   EXPECT_EQ(bytesOf(perUser()), kFirstStart) << "the per-user folder is created, same name and contents";
-  EXPECT_FALSE(fs::exists(ini()));
+  EXPECT_FALSE(fs::exists(tk::pathOf(ini())));
   form->platformPlacement({500, 400, 9000, 7000});
   close();
   start();
@@ -548,7 +501,7 @@ TEST_F(SettingsPlace, AFileLeftNextToAReadOnlyProgramIsReadButNotReplaced) {
   };
   for (const BesideCase& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove(perUser());
+    fs::remove(tk::pathOf(perUser()));
     writeBytes(ini(), c.file);
     {
       Unwritable readOnly(services.info.folder);
@@ -566,7 +519,7 @@ TEST_F(SettingsPlace, AFileLeftNextToAReadOnlyProgramIsReadButNotReplaced) {
 }
 
 TEST_F(SettingsPlace, AWritableProgramFolderIsUsedEvenWithAFileInTheUsersFolder) {
-  fs::create_directories(services.configFolder);
+  fs::create_directories(tk::pathOf(services.configFolder));
   writeBytes(perUser(), kHead + "MeWidth=9000\r\n");
   start();
   EXPECT_EQ(form->normalPlacement(), kCentred);

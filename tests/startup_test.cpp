@@ -11,6 +11,7 @@
 
 #include "app/form1.h"
 #include "toolkit/testing/fake_services.h"
+#include "toolkit/utf8_path.h"
 #include "toolkit/virtual_clock.h"
 
 namespace {
@@ -27,10 +28,10 @@ struct StartUp : ::testing::Test {
 
   std::string ini() const { return services.info.folder + "/ZORKUN50.INI"; }
   std::string file() const {
-    std::ifstream in(ini(), std::ios::binary);
+    std::ifstream in(tk::pathOf(ini()), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  void writeFile(const std::string& bytes) const { std::ofstream(ini(), std::ios::binary) << bytes; }
+  void writeFile(const std::string& bytes) const { std::ofstream(tk::pathOf(ini()), std::ios::binary) << bytes; }
   bool written(const std::string& line) const { return file().find("\r\n" + line + "\r\n") != std::string::npos; }
 
   void start() {

@@ -9,6 +9,7 @@
 
 #include "toolkit/random_generator.h"
 #include "toolkit/services.h"
+#include "toolkit/utf8_path.h"
 
 namespace tk {
 
@@ -20,9 +21,11 @@ class FakeServices : public Services {
     std::mt19937_64 pick(std::random_device{}());
     do root_ = std::filesystem::temp_directory_path() / ("zorkun50-test-" + std::to_string(pick()));
     while (!std::filesystem::create_directory(root_));
-    std::filesystem::create_directory(root_ / "program");
-    info.folder = (root_ / "program").string();
-    configFolder = (root_ / "config" / "zorkun50").string();
+    // The program's folder has Cyrillic letters in its name, as a player's may.
+    const std::filesystem::path program = root_ / u8"Игры" / u8"Зоркун";
+    std::filesystem::create_directories(program);
+    info.folder = utf8Of(program);
+    configFolder = utf8Of(root_ / "config" / "zorkun50");
   }
   ~FakeServices() override {
     std::error_code ec;
