@@ -64,11 +64,11 @@ void Form1::designControls() {
   place(hole, 9540, 540, 480, 480);
   hole.Visible = false;
   hole.Stretch = true;
-  hole.Picture.source = "hole.svg";
+  hole.Picture = tk::Picture{"hole.svg"};
 
   place(Image2, 8940, 540, 480, 480);
   Image2.Visible = false;
-  Image2.Picture.source = "cursor.svg";
+  Image2.Picture = tk::Picture{"cursor.svg"};
 
   static constexpr float kLibraryPlaces[10][2] = {{8400, 1260}, {8400, 1740}, {8400, 2160}, {8400, 2640},
                                                   {8460, 3180}, {8940, 1320}, {9000, 1860}, {8940, 2400},
@@ -78,7 +78,7 @@ void Form1::designControls() {
     place(pic, kLibraryPlaces[k][0], kLibraryPlaces[k][1], 480, 480);
     pic.Visible = false;
     pic.Stretch = true;
-    pic.Picture.source = "target-" + std::to_string(k) + ".svg";
+    pic.Picture = tk::Picture{"target-" + std::to_string(k) + ".svg"};
   }
 
   static const std::string kCaptions[5] = {"Выстрелы:", "Мишени:", "Промахи:", "Время:", "Рейтинг:"};

@@ -86,7 +86,7 @@ void Form1::Form_Unload(int&) {
   for (int i = 1; i <= 10; ++i) {
     const auto row = static_cast<std::size_t>(i);
     State.LiderName[row] = Text1(i).Text();
-    State.LiderRat[row] = roundInt16(settings::readNumber(Label4(i).Caption));
+    State.LiderRat[row] = roundInt16(settings::readNumber(Label4(i).Caption.get()));
   }
   SaveSettings();
 

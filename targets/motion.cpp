@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/form1.h"
+#include "toolkit/control.h"
 #include "toolkit/services.h"
 
 namespace {
@@ -11,13 +12,13 @@ constexpr float kShrinkPixels = 5;
 
 // Keeps the right (bottom) edge inside after the window was made smaller; the left and top
 // edges are not guarded.
-void pullIn(float& position, float size, float client) {
+void pullIn(tk::Shown<float>& position, float size, float client) {
   const float limit = client - size;
   if (limit < position) position = limit;
 }
 
 // A target wholly out past one edge comes back at once at the edge it first came in by.
-void wrap(float& position, float size, float client) {
+void wrap(tk::Shown<float>& position, float size, float client) {
   if (position > client) position = 0;
   if (position < -size) position = client;
 }

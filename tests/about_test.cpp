@@ -28,10 +28,10 @@ TEST_F(About, OpensModallyWithTheProgramsIconTitleAndVersion) {
   EXPECT_TRUE(about.modal());
   EXPECT_EQ(about.Caption, "О Программе \"Зоркун 50\"");
   EXPECT_EQ(about.Picture1.Picture, form->Icon);
-  EXPECT_FALSE(about.Picture1.Picture.empty());
+  EXPECT_FALSE(about.Picture1.Picture->empty());
   EXPECT_EQ(about.Label1.Caption, "Зоркун 50");
   EXPECT_EQ(about.Label4.Caption, "ZORKUN50.EXE  Версия 2.3.0");
-  EXPECT_FALSE(about.Label3.Caption.empty());
+  EXPECT_FALSE(about.Label3.Caption->empty());
   EXPECT_EQ(about.Label2.Caption, "E-mail:");
   EXPECT_NE(about.Text1.Text().find("@example.org"), std::string::npos);
   EXPECT_TRUE(about.Text1.Locked);

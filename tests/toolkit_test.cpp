@@ -37,7 +37,7 @@ TEST_F(ControlArrays, LoadedElementsAreHiddenCopiesOfTheTemplateAndCountIncludes
   tk::Image& tmpl = pics.design(0);
   tmpl.Left = 10, tmpl.Top = 20, tmpl.Width = 480, tmpl.Height = 480;
   tmpl.Stretch = true;
-  tmpl.Picture.source = "hole.svg";
+  tmpl.Picture = tk::Picture{"hole.svg"};
   tmpl.Visible = true;
   EXPECT_EQ(pics.count(), 1);
 
@@ -45,7 +45,7 @@ TEST_F(ControlArrays, LoadedElementsAreHiddenCopiesOfTheTemplateAndCountIncludes
   EXPECT_FALSE(copy.Visible);
   EXPECT_EQ(copy.Index, 1);
   EXPECT_EQ(copy.Name, "Pic");
-  EXPECT_EQ(copy.Picture.source, "hole.svg");
+  EXPECT_EQ(copy.Picture->source, "hole.svg");
   EXPECT_TRUE(copy.Stretch);
   EXPECT_EQ(copy.Width, 480);
   EXPECT_EQ(copy.Left, 10);

@@ -93,7 +93,7 @@ struct WholeGame : MainWindow {
     EXPECT_EQ(form->Label4(1).Caption, std::to_string(rating));
     EXPECT_EQ(form->Text1(1).Text(), "Стрелок");
     EXPECT_EQ(services.sounds.back(), services.info.folder + "/3.WAV");
-    const float left = form->Image1.count() > 1 ? form->Image1(1).Left : 0;
+    const float left = form->Image1.count() > 1 ? form->Image1(1).Left.get() : 0.0f;
     clock.advance(5000);
     EXPECT_FALSE(clock.anyRunning());
     if (form->Image1.count() > 1) {

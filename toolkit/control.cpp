@@ -14,8 +14,15 @@ Control::Control(ControlKind kind, Container& container, std::string name, int i
 }
 
 Control::Control(const Control& original, int index)
-    : Name(original.Name), Index(index), Left(original.Left), Top(original.Top), Width(original.Width),
-      Height(original.Height), Visible(false), Enabled(original.Enabled), kind_(original.kind_),
+    : Name(original.Name),
+      Index(index),
+      Left(*this, original.Left),
+      Top(*this, original.Top),
+      Width(*this, original.Width),
+      Height(*this, original.Height),
+      Visible(*this, false),
+      Enabled(*this, original.Enabled),
+      kind_(original.kind_),
       container_(original.container_) {
   container_->add(*this);
 }
@@ -35,6 +42,9 @@ void Control::bringToFront() { container_->toFront(*this); }
 bool Control::setFocus() {
   if (windowless() || !shown() || !Enabled) return false;
   Form& f = form();
+  // A button shows whether it has the focus (it is then the one Enter clicks).
+  if (f.active_) f.active_->markDirty();
+  markDirty();
   f.active_ = this;
   f.services().setFocus(*this);
   return true;
@@ -47,14 +57,22 @@ void Control::raiseMouseDown(int button, int shift, float x, float y) {
     array_->MouseDown(Index, button, shift, x, y);
 }
 
-void Container::add(Control& c) { (c.windowless() ? windowless_ : windowed_).push_back(&c); }
+void Container::add(Control& c) {
+  (c.windowless() ? windowless_ : windowed_).push_back(&c);
+  markDirty();
+}
 
-void Container::remove(Control& c) { std::erase(c.windowless() ? windowless_ : windowed_, &c); }
+void Container::remove(Control& c) {
+  std::erase(c.windowless() ? windowless_ : windowed_, &c);
+  markDirty();
+}
 
 void Container::toFront(Control& c) {
   auto& layer = c.windowless() ? windowless_ : windowed_;
   auto it = std::find(layer.begin(), layer.end(), &c);
-  if (it != layer.end()) std::rotate(it, it + 1, layer.end());
+  if (it == layer.end() || it + 1 == layer.end()) return;
+  std::rotate(it, it + 1, layer.end());
+  markDirty();
 }
 
 Control* Container::windowlessAt(float x, float y) const {
@@ -100,6 +118,7 @@ void CommandButton::click() {
 void TextBox::setText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
+  markDirty();
   if (Change)
     Change();
   else if (arrayChange_)
@@ -107,6 +126,8 @@ void TextBox::setText(const std::string& text) {
 }
 
 void TextBox::userEdit(const std::string& proposed) {
+  // The box on screen shows what was typed until it is shown the text kept.
+  markDirty();
   if (Locked || !Enabled) return;
   setText(Filter ? Filter(proposed, text_) : proposed);
 }

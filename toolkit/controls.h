@@ -12,24 +12,32 @@ class Image : public Control {
  public:
   Image(Container& c, std::string name, int index = -1) : Control(ControlKind::Image, c, std::move(name), index) {}
   Image(const Image& original, int index)
-      : Control(original, index), Picture(original.Picture), Stretch(original.Stretch) {}
-  tk::Picture Picture;
-  bool Stretch = false;
+      : Control(original, index), Picture(*this, original.Picture), Stretch(*this, original.Stretch) {}
+  Shown<tk::Picture> Picture{*this};
+  Shown<bool> Stretch{*this, false};
 };
 
 class Label : public Control {
  public:
   Label(Container& c, std::string name, int index = -1) : Control(ControlKind::Label, c, std::move(name), index) {}
   Label(const Label& o, int index)
-      : Control(o, index), Caption(o.Caption), Alignment(o.Alignment), ForeColor(o.ForeColor), BackColor(o.BackColor),
-        BackStyle(o.BackStyle), BorderStyle(o.BorderStyle), Font(o.Font), AutoSize(o.AutoSize), WordWrap(o.WordWrap) {}
-  std::string Caption;
-  tk::Alignment Alignment = tk::Alignment::Left;
-  Colour ForeColor = colours::ButtonText;
-  Colour BackColor = colours::ButtonFace;
-  tk::BackStyle BackStyle = tk::BackStyle::Opaque;
-  tk::BorderStyle BorderStyle = tk::BorderStyle::None;
-  tk::Font Font;
+      : Control(o, index),
+        Caption(*this, o.Caption),
+        Alignment(*this, o.Alignment),
+        ForeColor(*this, o.ForeColor),
+        BackColor(*this, o.BackColor),
+        BackStyle(*this, o.BackStyle),
+        BorderStyle(*this, o.BorderStyle),
+        Font(*this, o.Font),
+        AutoSize(o.AutoSize),
+        WordWrap(o.WordWrap) {}
+  Shown<std::string> Caption{*this};
+  Shown<tk::Alignment> Alignment{*this, tk::Alignment::Left};
+  Shown<Colour> ForeColor{*this, colours::ButtonText};
+  Shown<Colour> BackColor{*this, colours::ButtonFace};
+  Shown<tk::BackStyle> BackStyle{*this, tk::BackStyle::Opaque};
+  Shown<tk::BorderStyle> BorderStyle{*this, tk::BorderStyle::None};
+  Shown<tk::Font> Font{*this};
   bool AutoSize = false;
   bool WordWrap = false;
 };
@@ -38,9 +46,9 @@ class Label : public Control {
 class Line : public Control {
  public:
   Line(Container& c, std::string name) : Control(ControlKind::Line, c, std::move(name)) {}
-  float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-  int BorderWidth = 1;  // pixels
-  Colour BorderColor = colours::WindowText;
+  Shown<float> X1{*this}, Y1{*this}, X2{*this}, Y2{*this};
+  Shown<int> BorderWidth{*this, 1};  // pixels
+  Shown<Colour> BorderColor{*this, colours::WindowText};
 };
 
 class CommandButton : public Control {
@@ -48,10 +56,10 @@ class CommandButton : public Control {
   CommandButton(Container& c, std::string name, int index = -1)
       : Control(ControlKind::CommandButton, c, std::move(name), index) {}
   CommandButton(const CommandButton& o, int index)
-      : Control(o, index), Caption(o.Caption), Font(o.Font) {}
-  std::string Caption;
-  tk::Font Font;
-  bool Default = false;  // Enter clicks it
+      : Control(o, index), Caption(*this, o.Caption), Font(*this, o.Font) {}
+  Shown<std::string> Caption{*this};
+  Shown<tk::Font> Font{*this};
+  Shown<bool> Default{*this, false};  // Enter clicks it
   bool Cancel = false;   // Esc clicks it
   std::function<void()> Click;
 
@@ -67,13 +75,18 @@ class TextBox : public Control {
  public:
   TextBox(Container& c, std::string name, int index = -1) : Control(ControlKind::TextBox, c, std::move(name), index) {}
   TextBox(const TextBox& o, int index)
-      : Control(o, index), Locked(o.Locked), ForeColor(o.ForeColor), BackColor(o.BackColor),
-        BorderStyle(o.BorderStyle), Font(o.Font), text_(o.text_) {}
-  bool Locked = false;  // read-only: the text can still be selected and copied
-  Colour ForeColor = colours::WindowText;
-  Colour BackColor = colours::WindowBackground;
-  tk::BorderStyle BorderStyle = tk::BorderStyle::FixedSingle;
-  tk::Font Font;
+      : Control(o, index),
+        Locked(*this, o.Locked),
+        ForeColor(*this, o.ForeColor),
+        BackColor(*this, o.BackColor),
+        BorderStyle(*this, o.BorderStyle),
+        Font(*this, o.Font),
+        text_(o.text_) {}
+  Shown<bool> Locked{*this, false};  // read-only: the text can still be selected and copied
+  Shown<Colour> ForeColor{*this, colours::WindowText};
+  Shown<Colour> BackColor{*this, colours::WindowBackground};
+  Shown<tk::BorderStyle> BorderStyle{*this, tk::BorderStyle::FixedSingle};
+  Shown<tk::Font> Font{*this};
   // Decides what typed or pasted text may enter the box; returns the text to keep.
   std::function<std::string(const std::string& proposed, const std::string& current)> Filter;
   std::function<void()> Change;
@@ -92,11 +105,11 @@ class TextBox : public Control {
 
 class Frame : public Control, public Container {
  public:
-  Frame(Container& c, std::string name) : Control(ControlKind::Frame, c, std::move(name)) {}
-  std::string Caption;
-  tk::Font Font;
-  Colour BackColor = colours::ButtonFace;
-  Colour ForeColor = colours::ButtonText;
+  Frame(Container& c, std::string name) : Control(ControlKind::Frame, c, std::move(name)), Container(c) {}
+  Shown<std::string> Caption{*this};
+  Shown<tk::Font> Font{*this};
+  Shown<Colour> BackColor{*this, colours::ButtonFace};
+  Shown<Colour> ForeColor{*this, colours::ButtonText};
 
   Form& form() override { return Control::form(); }
   bool shownAsContainer() const override { return shown(); }

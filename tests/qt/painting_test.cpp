@@ -30,10 +30,10 @@ void place(tk::Control& c, float left, float top, float width, float height) {
 
 void design(Surface& form) {
   place(form.Back, 0, 0, 480, 480);  // 32 x 32 pixels at 15 twips each
-  form.Back.Picture.source = "target-1.svg";
+  form.Back.Picture = tk::Picture{"target-1.svg"};
   form.Back.Stretch = true;
   place(form.Front, 240, 240, 480, 480);
-  form.Front.Picture.source = "target-2.svg";
+  form.Front.Picture = tk::Picture{"target-2.svg"};
   form.Front.Stretch = true;
   place(form.Caption, 3000, 0, 1500, 300);
   form.Caption.Caption = "Мишени:";
@@ -86,7 +86,7 @@ TEST_F(Layer, ARepaintCoversWhatChangedAndSparesTheRest) {
        {200, 0, 100, 20}},
       {"a caption changed", [](Surface& f) { f.Caption.Caption = "Промахи:"; }, {200, 0, 100, 20}, {0, 0, 48, 48}},
       {"a picture changed",
-       [](Surface& f) { f.Back.Picture.source = "target-7.svg"; },
+       [](Surface& f) { f.Back.Picture = tk::Picture{"target-7.svg"}; },
        {0, 0, 32, 32},
        {200, 0, 100, 20}},
   };
@@ -164,7 +164,7 @@ TEST_F(Layer, AWordWiderThanItsSeeThroughLabelShowsWholeAndIsRepaintedWhole) {
 }
 
 TEST_F(Layer, AMissingPictureShowsAsAPlaceholderAndNeverFails) {
-  form.Back.Picture.source = "no-such-picture.svg";
+  form.Back.Picture = tk::Picture{"no-such-picture.svg"};
   form.Front.Visible = false;
   layer.sync(form, 15, palette);
   const QImage image = paint();

@@ -180,8 +180,8 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
     switch (c->kind()) {
       case ControlKind::Image: {
         const auto& image = static_cast<const Image&>(*c);
-        if (image.Picture.empty()) continue;  // a cover: it takes presses and shows nothing
-        p.picture = QString::fromStdString(image.Picture.source);
+        if (image.Picture->empty()) continue;  // a cover: it takes presses and shows nothing
+        p.picture = QString::fromStdString(image.Picture->source);
         p.stretch = image.Stretch;
         break;
       }
@@ -211,7 +211,7 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
         p.rect = {};
         p.line = QLine(qRound(line.X1 / twipsPerPixel), qRound(line.Y1 / twipsPerPixel),
                        qRound(line.X2 / twipsPerPixel), qRound(line.Y2 / twipsPerPixel));
-        p.lineWidth = std::max(1, line.BorderWidth);
+        p.lineWidth = std::max(1, line.BorderWidth.get());
         p.fore = qtColour(line.BorderColor, palette);
         break;
       }
