@@ -155,6 +155,14 @@ void ControlHost::syncChild(Control& control, Child& child, float tpp) {
 }
 
 void ControlHost::sync(float tpp) {
+  // Only what the model marked changed is brought up again, unless the scale or the colours
+  // the system colours come from changed.
+  const qint64 paletteKey = surface_.palette().cacheKey();
+  const bool full = !synced_ || tpp != twipsPerPixel_ || paletteKey != paletteKey_;
+  if (!full && !container_.dirty()) return;
+  synced_ = true;
+  twipsPerPixel_ = tpp;
+  paletteKey_ = paletteKey;
   const auto& windowed = container_.windowedControls();
 
   // Widgets of controls that are gone go with them.
@@ -171,6 +179,9 @@ void ControlHost::sync(float tpp) {
   }
 
   for (Control* control : windowed) {
+    bool changed = full || control->dirty() ||
+                   (control->kind() == ControlKind::Frame && static_cast<Frame*>(control)->Container::dirty());
+    control->markClean();
     auto it = children_.find(control);
     if (it == children_.end()) {
       // A control gets its widget when it first shows: the hidden panels cost nothing at start-up.
@@ -178,8 +189,9 @@ void ControlHost::sync(float tpp) {
       Child child = create(*control);
       if (!child.widget) continue;
       it = children_.emplace(control, std::move(child)).first;
+      changed = true;
     }
-    syncChild(*control, it->second, tpp);
+    if (changed) syncChild(*control, it->second, tpp);
   }
 
   // Later in the list is nearer the front.
@@ -190,6 +202,7 @@ void ControlHost::sync(float tpp) {
   }
 
   const QRegion dirty = layer_.sync(container_, tpp, surface_.palette());
+  container_.markClean();
   if (!dirty.isEmpty()) surface_.update(dirty);
 }
 

@@ -55,6 +55,9 @@ class ControlHost {
   std::map<const Control*, Child> children_;
   std::vector<const Control*> order_;  // the stacking order last applied
   WindowlessLayer layer_;
+  bool synced_ = false;
+  float twipsPerPixel_ = 0;
+  qint64 paletteKey_ = 0;
 };
 
 // A frame: a captioned box that holds controls and takes presses on its own surface.

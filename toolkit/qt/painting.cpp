@@ -168,77 +168,109 @@ QRect PaintedControl::reach() const {
   }
 }
 
-QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, const QPalette& palette) {
-  std::vector<PaintedControl> next;
-  next.reserve(container.windowlessControls().size());
-  for (const Control* c : container.windowlessControls()) {
-    if (!c->Visible) continue;
-    PaintedControl p;
-    p.id = c;
-    p.kind = c->kind();
-    p.rect = pixelRect(c->Left, c->Top, c->Width, c->Height, twipsPerPixel);
-    switch (c->kind()) {
-      case ControlKind::Image: {
-        const auto& image = static_cast<const Image&>(*c);
-        if (image.Picture->empty()) continue;  // a cover: it takes presses and shows nothing
-        p.picture = QString::fromStdString(image.Picture->source);
-        p.stretch = image.Stretch;
-        break;
-      }
-      case ControlKind::Label: {
-        const auto& label = static_cast<const Label&>(*c);
-        p.caption = QString::fromStdString(label.Caption);
-        p.alignment = label.Alignment;
-        p.fore = qtColour(label.ForeColor, palette);
-        p.opaque = label.BackStyle == BackStyle::Opaque;
-        if (p.opaque) p.back = qtColour(label.BackColor, palette);
-        p.border = label.BorderStyle == BorderStyle::FixedSingle;
-        if (p.border) p.edge = palette.color(QPalette::Dark);
-        p.font = label.Font;
-        if (!p.opaque && !p.border && !p.caption.isEmpty() && !p.caption.contains(QLatin1Char(' '))) {
-          const int wide = textWidth(p.caption, p.font, twipsPerPixel);
-          const int extra = wide - p.rect.width();
-          if (extra > 0) {
-            p.textRect = p.alignment == Alignment::Right    ? p.rect.adjusted(-extra, 0, 0, 0)
-                         : p.alignment == Alignment::Center ? p.rect.adjusted(-extra / 2, 0, extra - extra / 2, 0)
-                                                            : p.rect.adjusted(0, 0, extra, 0);
-          }
+namespace {
+
+// What a visible windowless control looks like; false for one that shows nothing (a cover).
+bool describe(const Control& c, float twipsPerPixel, const QPalette& palette, PaintedControl& p) {
+  p.id = &c;
+  p.kind = c.kind();
+  p.rect = pixelRect(c.Left, c.Top, c.Width, c.Height, twipsPerPixel);
+  switch (c.kind()) {
+    case ControlKind::Image: {
+      const auto& image = static_cast<const Image&>(c);
+      if (image.Picture->empty()) return false;  // a cover: it takes presses and shows nothing
+      p.picture = QString::fromStdString(image.Picture->source);
+      p.stretch = image.Stretch;
+      return true;
+    }
+    case ControlKind::Label: {
+      const auto& label = static_cast<const Label&>(c);
+      p.caption = QString::fromStdString(label.Caption);
+      p.alignment = label.Alignment;
+      p.fore = qtColour(label.ForeColor, palette);
+      p.opaque = label.BackStyle == BackStyle::Opaque;
+      if (p.opaque) p.back = qtColour(label.BackColor, palette);
+      p.border = label.BorderStyle == BorderStyle::FixedSingle;
+      if (p.border) p.edge = palette.color(QPalette::Dark);
+      p.font = label.Font;
+      if (!p.opaque && !p.border && !p.caption.isEmpty() && !p.caption.contains(QLatin1Char(' '))) {
+        const int wide = textWidth(p.caption, p.font, twipsPerPixel);
+        const int extra = wide - p.rect.width();
+        if (extra > 0) {
+          p.textRect = p.alignment == Alignment::Right    ? p.rect.adjusted(-extra, 0, 0, 0)
+                       : p.alignment == Alignment::Center ? p.rect.adjusted(-extra / 2, 0, extra - extra / 2, 0)
+                                                          : p.rect.adjusted(0, 0, extra, 0);
         }
-        break;
       }
-      case ControlKind::Line: {
-        const auto& line = static_cast<const Line&>(*c);
-        p.rect = {};
-        p.line = QLine(qRound(line.X1 / twipsPerPixel), qRound(line.Y1 / twipsPerPixel),
-                       qRound(line.X2 / twipsPerPixel), qRound(line.Y2 / twipsPerPixel));
-        p.lineWidth = std::max(1, line.BorderWidth.get());
-        p.fore = qtColour(line.BorderColor, palette);
-        break;
-      }
-      default:
-        continue;
+      return true;
+    }
+    case ControlKind::Line: {
+      const auto& line = static_cast<const Line&>(c);
+      p.rect = {};
+      p.line = QLine(qRound(line.X1 / twipsPerPixel), qRound(line.Y1 / twipsPerPixel), qRound(line.X2 / twipsPerPixel),
+                     qRound(line.Y2 / twipsPerPixel));
+      p.lineWidth = std::max(1, line.BorderWidth.get());
+      p.fore = qtColour(line.BorderColor, palette);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, const QPalette& palette) {
+  // Only controls marked changed are described again, unless the scale or the colours changed.
+  const bool full = !synced_ || twipsPerPixel != twipsPerPixel_ || palette.cacheKey() != paletteKey_;
+  synced_ = true;
+  twipsPerPixel_ = twipsPerPixel;
+  paletteKey_ = palette.cacheKey();
+  const auto& controls = container.windowlessControls();
+  if (!full && !container.dirty()) return {};
+
+  std::vector<PaintedControl> next;
+  next.reserve(controls.size());
+  QRegion dirty;
+  // The controls last shown, matched in order; looked up by control only once the order breaks.
+  std::vector<char> matched(controls_.size(), 0);
+  std::unordered_map<const void*, std::size_t> index;
+  std::size_t cursor = 0;
+  auto find = [&](const Control* c) -> std::ptrdiff_t {
+    if (cursor < controls_.size() && controls_[cursor].id == c) return static_cast<std::ptrdiff_t>(cursor++);
+    if (index.empty())
+      for (std::size_t i = 0; i < controls_.size(); ++i) index.emplace(controls_[i].id, i);
+    auto it = index.find(c);
+    return it == index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> kept;  // (old index, new index), in the new order
+  for (Control* c : controls) {
+    const bool changed = full || c->dirty();
+    c->markClean();
+    if (!c->Visible) continue;
+    const std::ptrdiff_t old = find(c);
+    if (old >= 0 && !changed) {
+      matched[old] = 1;
+      kept.emplace_back(old, next.size());
+      next.push_back(controls_[old]);
+      continue;
+    }
+    PaintedControl p;
+    if (!describe(*c, twipsPerPixel, palette, p)) continue;
+    if (old < 0) {
+      dirty += p.reach();
+    } else {
+      matched[old] = 1;
+      const PaintedControl& was = controls_[old];
+      if (!(was == p)) dirty += was.reach().united(p.reach());
+      kept.emplace_back(old, next.size());
     }
     next.push_back(std::move(p));
   }
-
   // A pixel looks different only where a control covering it came, went or changed, or where
   // two controls covering it swapped their order.
-  QRegion dirty;
-  std::unordered_map<const void*, std::size_t> before;
-  for (std::size_t i = 0; i < controls_.size(); ++i) before.emplace(controls_[i].id, i);
-  std::vector<std::pair<std::size_t, std::size_t>> kept;  // (old index, new index), in the new order
-  for (std::size_t i = 0; i < next.size(); ++i) {
-    auto it = before.find(next[i].id);
-    if (it == before.end()) {
-      dirty += next[i].reach();
-      continue;
-    }
-    const PaintedControl& old = controls_[it->second];
-    if (!(old == next[i])) dirty += old.reach().united(next[i].reach());
-    kept.emplace_back(it->second, i);
-    before.erase(it);
-  }
-  for (const auto& [id, i] : before) dirty += controls_[i].reach();
+  for (std::size_t i = 0; i < controls_.size(); ++i)
+    if (!matched[i]) dirty += controls_[i].reach();
   const bool reordered = !std::is_sorted(kept.begin(), kept.end());
   if (reordered)
     for (std::size_t a = 0; a < kept.size(); ++a)

@@ -75,14 +75,18 @@ inline constexpr int kNaturalPictureSize = 32;
 
 class WindowlessLayer {
  public:
-  // Takes a fresh snapshot of the container's windowless controls, back to front, and returns
-  // the pixels whose look may have changed since the last one.
+  // Brings the snapshot of the container's windowless controls, back to front, up to date and
+  // returns the pixels whose look may have changed since the last one. Only the controls the
+  // model marked changed are looked at again; the layer marks them clean.
   QRegion sync(const Container& container, float twipsPerPixel, const QPalette& palette);
   void paint(QPainter& painter, const QRegion& clip, qreal devicePixelRatio) const;
   const std::vector<PaintedControl>& controls() const { return controls_; }
 
  private:
   std::vector<PaintedControl> controls_;
+  bool synced_ = false;
+  float twipsPerPixel_ = 0;
+  qint64 paletteKey_ = 0;
 };
 
 }  // namespace tk::qt
