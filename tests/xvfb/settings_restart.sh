@@ -11,7 +11,7 @@ shots=${2:-}
 for t in Xvfb xdotool iconv cmp ${shots:+import}; do command -v "$t" >/dev/null || { echo "missing: $t"; exit 77; }; done
 [ -x "$build/zorkun50" ] || { echo "no program at $build/zorkun50"; exit 2; }
 # A screenshot of the whole screen, when a folder for them was given.
-screenshot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
+screenshot() { [ -z "$shots" ] || { sleep 0.5 && import -window root "$shots/$1.png"; }; }
 
 dir=$(mktemp -d)
 cp "$build/zorkun50" "$build"/*.WAV "$dir/"
@@ -40,18 +40,29 @@ start() {
     sleep 0.1
   done
   [ -n "$WID" ] || { echo "no window; output:"; cat "$dir/output.log"; exit 1; }
-  sleep 1
+  waitFor settled
 }
+# Waits up to 10 s for a command to succeed.
+waitFor() {
+  for _ in $(seq 200); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+# The program's windows on the screen, one id a line.
+shown() { xdotool search --onlyvisible --pid "$game" 2>/dev/null | sort; }
+gone() { ! shown | grep -qx "$1"; }
 # The main window now: switching the on-top option makes the toolkit create a new X window.
 refresh() { WID=$(xdotool search --onlyvisible --pid "$game" --name '^Зоркун' 2>/dev/null | head -n 1); }
 # Opens the game menu at a point of the window and picks an item by keys: Down from the top,
 # Up from the bottom (where "Выход" is last and "О Программе..." before it).
 menu() {
   refresh
+  local before popup
+  before=$(shown)
+  popupShown() { popup=$(comm -13 <(echo "$before") <(shown) | head -n 1); [ -n "$popup" ]; }
   xdotool mousemove --window "$WID" 300 350 click 3
-  sleep 0.5
+  waitFor popupShown || { echo "FAILED: no menu"; failed=1; return; }
   xdotool key "$@"
-  sleep 0.5
+  waitFor gone "$popup"
 }
 stop() {
   menu Up Return  # "Выход"
@@ -60,7 +71,14 @@ stop() {
 }
 geometry() {
   refresh
-  xdotool getwindowgeometry "$WID" | tr -d ' ' | grep -E 'Position|Geometry' | sed 's/(.*//' | tr '\n' ' '
+  xdotool getwindowgeometry "$WID" 2>/dev/null | tr -d ' ' | grep -E 'Position|Geometry' | sed 's/(.*//' | tr '\n' ' '
+}
+# The main window has kept its place and size for a moment: the program has settled.
+settled() {
+  local before
+  before=$(geometry)
+  sleep 0.2
+  [ -n "$before" ] && [ "$before" = "$(geometry)" ]
 }
 # A line of the file, its CR taken off, in UTF-8.
 line() { iconv -f CP1251 -t UTF-8 "$ini" | tr -d '\r' | grep -x -- "$1" >/dev/null; }
@@ -86,10 +104,15 @@ cp "$ini" "$dir/seeded.INI"
 start
 check "a file this version reads is not rewritten at start-up" cmp -s "$ini" "$dir/seeded.INI"
 refresh
-xdotool windowmove "$WID" 100 80 windowsize "$WID" 700 500
-sleep 0.5
+# Moved and sized again until it stays: a busy machine may still be placing the new window.
+placed() {
+  xdotool windowmove "$WID" 100 80 windowsize "$WID" 700 500
+  waitFor settled && [ "$(geometry)" = "Position:100,80 Geometry:700x500 " ]
+}
+check "the window is moved and sized" waitFor placed
 menu Down Down Down Down Return        # "50 мишеней"
 menu Down Down Down Down Down Down Return  # "Поверх остальных окон"
+sleep 0.5  # the window is made again without the on-top flag
 closed=$(geometry)
 echo "closed at: $closed"
 stop
@@ -113,17 +136,15 @@ check "the caption names the kind" test "$(xdotool getwindowname "$WID")" = "З�
 menu Down Down Down Down Down Return  # "Таблица лидеров"
 screenshot restart-leaderboard
 xdotool mousemove --window "$WID" 350 360 click 1  # its OK button, centred in the 700 x 500 window
-sleep 0.3
 
 # The About window, from the menu; Esc closes it.
 menu Up Up Return  # "О Программе..."
-sleep 0.5
-about=$(xdotool search --onlyvisible --name 'О Программе "Зоркун 50"' | head -n 1)
-check "the About window is open" test -n "$about"
+aboutShown() { about=$(xdotool search --onlyvisible --name 'О Программе "Зоркун 50"' | head -n 1); [ -n "$about" ]; }
+check "the About window is open" waitFor aboutShown
 screenshot about
 xdotool key Escape  # to the focused window, the About window
-sleep 0.5
-check "Esc closes it" test -n "$about" -a -z "$(xdotool search --onlyvisible --name 'О Программе "Зоркун 50"')"
+aboutGone() { ! xdotool search --onlyvisible --name 'О Программе "Зоркун 50"' >/dev/null; }
+check "Esc closes it" waitFor aboutGone
 stop
 check "a run without changes writes the same file" cmp -s "$ini" "$dir/closed.INI"
 
