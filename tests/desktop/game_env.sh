@@ -7,7 +7,8 @@
 #                              games, the name "Маша", a table every game beats), changed by
 #                              the given keys
 #   zorkun_start [ENV=VALUE]...  starts the program (with those variables) and waits for its
-#                              main window: GAME is the process, WID the window
+#                              main window: GAME is the process, WID the window; then half a
+#                              second more for it to settle, unless SETTLE=0
 #   zorkun_menu KEY...         opens the game menu with a right press in the window and picks an
 #                              item by keys: Down from the top ("Начать игру" is the first), Up
 #                              from the bottom ("Выход" last, "О Программе..." before it)
@@ -47,7 +48,7 @@ zorkun_start() {
   GAME=$!
   desktop_track "$GAME"
   desktop_wait_window "$GAME" '^Зоркун' || { echo "no main window; output:"; cat "$GAME_DIR/output.log"; exit 1; }
-  sleep 0.5
+  [ "${SETTLE:-1}" = 0 ] || sleep 0.5
 }
 
 # The visible windows of the program, one id a line.

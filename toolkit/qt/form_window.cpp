@@ -295,7 +295,22 @@ void FormWindow::moveEvent(QMoveEvent* event) {
 
 void FormWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) placementChanged();
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (form_ && form_->BorderStyle == WindowBorder::FixedDialog && (windowState() & Qt::WindowMinimized)) {
+    // A dialog has no minimise box, yet a window manager may minimise it all the same: left so,
+    // a modal one would keep its owner waiting behind a window no one sees. It comes back at once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          setWindowState(windowState() & ~Qt::WindowMinimized);
+          show();
+          raise();
+          activateWindow();
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  placementChanged();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -329,16 +344,29 @@ void FormWindow::reportPlacement() {
   const FrameInsets insets{float(inner.left() - outer.left()) * tpp, float(inner.top() - outer.top()) * tpp,
                            float(outer.right() - inner.right()) * tpp, float(outer.bottom() - inner.bottom()) * tpp};
   const FrameInsets before = f.frameInsets();
+  const bool noFrame = outer == inner;
+  // Just mapped, before the window manager has framed it: the insets taken from the windows
+  // before stand until the real frame is known; a window that is never framed keeps none.
+  if (noFrame && !framed_ && (before.left != 0 || before.top != 0 || before.right != 0 || before.bottom != 0)) return;
+  framed_ = framed_ || !noFrame;
   const bool newFrame = insets.left != before.left || insets.top != before.top || insets.right != before.right ||
                         insets.bottom != before.bottom;
-  f.setFrameInsets(insets);
   frontEnd_.noteInsets(f.BorderStyle, insets);
   const WindowState state = toolkitState(windowState());
+  const bool settled = state == WindowState::Normal && knownState_ == WindowState::Normal && known_.width > 0;
+
+  // A fixed dialog keeps its client area: the model's outer size takes the frame on, and the
+  // window goes back to where the model placed it.
+  if (newFrame && settled && f.BorderStyle == WindowBorder::FixedDialog) {
+    takeFrameInsets(f, insets);
+    known_ = Rect{-1, -1, -1, -1};  // pushed again, with the new frame, at the end of this event
+    return;
+  }
+  f.setFrameInsets(insets);
 
   // The window manager framed the window (or changed its frame) around the client area the
   // model asked for. The model's outer size stands: the client area gives way to the frame.
-  if (newFrame && state == WindowState::Normal && knownState_ == WindowState::Normal && inner.size() == pushedClient_ &&
-      known_.width > 0) {
+  if (newFrame && settled && inner.size() == pushedClient_) {
     const Rect kept{float(outer.x()) * tpp, float(outer.y()) * tpp, known_.width, known_.height};
     known_ = Rect{-1, -1, -1, -1};  // pushed again, with the new frame, at the end of this event
     f.platformPlacement(kept);
@@ -354,6 +382,18 @@ void FormWindow::reportPlacement() {
   } else {
     f.platformPlacement(r);
   }
+}
+
+void takeFrameInsets(Form& form, FrameInsets insets) {
+  const FrameInsets was = form.frameInsets();
+  form.setFrameInsets(insets);
+  if (form.BorderStyle != WindowBorder::FixedDialog || form.WindowState() != WindowState::Normal) return;
+  const float dw = (insets.left + insets.right) - (was.left + was.right);
+  const float dh = (insets.top + insets.bottom) - (was.top + was.bottom);
+  if (dw == 0 && dh == 0) return;
+  // Evenly around the middle, so a dialog centred on its owner stays centred.
+  const Rect at = form.normalPlacement();
+  form.platformPlacement({at.left - dw / 2, at.top - dh / 2, at.width + dw, at.height + dh});
 }
 
 }  // namespace tk::qt

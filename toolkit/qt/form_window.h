@@ -103,6 +103,7 @@ class FormWindow : public QWidget {
   bool placementQueued_ = false;
   bool onTop_ = false;
   bool painted_ = false;  // the window has shown its first frame
+  bool framed_ = false;   // the window manager's frame has been seen around it
 
   QString caption_, iconSource_;
   Colour background_{1, 2, 3, SystemColour::None};
@@ -119,5 +120,9 @@ class FormWindow : public QWidget {
 
 // The model's state of a Qt window state.
 WindowState toolkitState(Qt::WindowStates states);
+
+// Gives a form the frame insets of its window. A fixed dialog keeps its client size: its outer
+// size takes the new frame on, evenly around its middle.
+void takeFrameInsets(Form& form, FrameInsets insets);
 
 }  // namespace tk::qt

@@ -78,7 +78,7 @@ void FrontEnd::sync() {
       }
       if (window->needsFirstLayout()) {
         window->markFirstLayoutDone();
-        if (!insets_.empty()) form->setFrameInsets(insetsFor(form->BorderStyle));
+        if (!insets_.empty()) takeFrameInsets(*form, insetsFor(form->BorderStyle));
         if (form->Resize) {
           form->Resize();
           ranModel = true;
