@@ -11,7 +11,7 @@ inline constexpr std::int16_t False = 0;
 
 struct GameState {
   std::int16_t GameOn = 0;
-  std::int16_t GameType = 0;  // 0 = 50 shots, 1 = 50 targets, 2 = 50 seconds
+  std::int16_t GameType = 0;  // a GameKind (game/game_kind.h): 0 = 50 shots, 1 = 50 targets, 2 = 50 seconds
   std::int16_t ShotCount = 0;
   std::int16_t MissCount = 0;
   std::int16_t HitCount = 0;
