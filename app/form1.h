@@ -120,6 +120,9 @@ class Form1 : public tk::Form {
   void LoadSettings();
   void DefaultSettings();
   void SaveSettings();
+  // Why this run leaves the settings file as it found it (one it cannot read, one made
+  // read-only); empty while the file may be written.
+  std::string SettingsLeftAlone;
 
  private:
   void designControls();

@@ -1,22 +1,24 @@
 // Start-up and shut-down of the main window: the settings file read and applied, written back.
-#include <filesystem>
 #include <vector>
 
 #include "app/form1.h"
 #include "app/form7.h"
 #include "game/int16.h"
 #include "records/name_filter.h"
+#include "records/safe_file.h"
+#include "records/settings_copies.h"
 #include "records/settings_numbers.h"
 #include "records/settings_place.h"
 #include "toolkit/services.h"
-#include "toolkit/utf8_path.h"
 
 void Form1::Form_Load() {
   Command1.Left = Command1.Width * -1.5f;  // out of sight; Esc still clicks it
   MousePointer = tk::MousePointer::Default;
   State.GameOn = False;
-  std::error_code ec;
-  if (std::filesystem::exists(tk::pathOf(settings::placeOf(services()).readFrom), ec)) {
+  const settings::Place place = settings::placeOf(services());
+  // What saves cut short by a crash left behind; only one copy of the program owns the file.
+  settings::removeStaleTemporaries(settings::linkTarget(place.writeTo));
+  if (settings::fileExists(place.readFrom)) {
     LoadSettings();
   } else {
     DefaultSettings();

@@ -29,6 +29,8 @@ int toByte(char32_t c) {
   return -1;
 }
 
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -41,8 +43,6 @@ void appendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
-
-}  // namespace
 
 std::string toUtf8(std::string_view bytes) {
   std::string out;

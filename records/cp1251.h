@@ -14,6 +14,9 @@ std::string fromUtf8(std::string_view text);
 // Whether the code page holds the character `codePoint`.
 bool holds(char32_t codePoint);
 
+// Appends `c`, a character of the Basic Multilingual Plane, in UTF-8.
+void appendUtf8(std::string& out, char32_t c);
+
 // The UTF-8 character at `i` into `c`, moving `i` past it; false for a broken sequence, which
 // `i` then steps over by one byte.
 bool nextChar(std::string_view text, std::size_t& i, char32_t& c);

@@ -6,14 +6,37 @@
 
 #include "game/int16.h"
 #include "records/cp1251.h"
+#include "records/name_filter.h"
 #include "records/settings_numbers.h"
 
 namespace settings {
 
 std::string programName(const tk::ProgramInfo& info) {
-  std::string name = info.fileName;
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  // Latin and Cyrillic letters alike: игра gives ИГРА.
+  std::string name;
+  const std::string& from = info.fileName;
+  std::size_t i = 0;
+  while (i < from.size()) {
+    const std::size_t at = i;
+    char32_t c = 0;
+    if (!cp1251::nextChar(from, i, c)) {
+      name.append(from, at, i - at);
+      continue;
+    }
+    if (c >= U'a' && c <= U'z')
+      c -= 0x20;
+    else if (c >= U'\u0430' && c <= U'\u044F')
+      c -= 0x20;  // а to я
+    else if (c >= U'\u0450' && c <= U'\u045F')
+      c -= 0x50;  // ѐ to џ, ё among them
+    else if (c == U'\u0491')
+      c = U'\u0490';  // ґ
+    else {
+      name.append(from, at, i - at);
+      continue;
+    }
+    cp1251::appendUtf8(name, c);
+  }
   return name;
 }
 
@@ -50,6 +73,13 @@ std::string_view trimSpaces(std::string_view s) {
   return s;
 }
 
+// A name as the table would have taken it typed: control characters become blanks, and the
+// blanks that leaves at either end go as the reader's own trimming would.
+std::string nameOf(std::string_view value) {
+  const std::string kept = settings::keepTypedName(cp1251::toUtf8(value), {});
+  return std::string(trimSpaces(kept));
+}
+
 std::int16_t toInt16(std::string_view value) { return roundInt16(settings::readNumber(value)); }
 
 // Sets the field a known key names; other keys are left alone.
@@ -64,8 +94,8 @@ void readKey(GameState& s, std::string_view key, std::string_view value) {
   } else if (key == "MeHeight") {
     s.MeHeight = single();
   } else if (key == "MeWindowState") {
-    const std::int16_t state = toInt16(value);
-    s.MeWindowState = state >= 0 && state <= 2 ? state : std::int16_t{0};
+    // A state the window cannot take is not taken: the field keeps what it held.
+    if (const std::int16_t state = toInt16(value); state >= 0 && state <= 2) s.MeWindowState = state;
   } else if (key == "GameForvard") {
     s.GameForvard = toInt16(value);
   } else if (key == "GameSound") {
@@ -73,11 +103,11 @@ void readKey(GameState& s, std::string_view key, std::string_view value) {
   } else if (key == "GameType") {
     s.GameType = toInt16(value);
   } else if (key == "CurName") {
-    s.CurName = cp1251::toUtf8(value);
+    s.CurName = nameOf(value);
   } else {
     for (int i = 1; i <= 10; ++i) {
       const std::string row = "(" + std::to_string(i) + ")";
-      if (key == "LiderName" + row) s.LiderName[static_cast<std::size_t>(i)] = cp1251::toUtf8(value);
+      if (key == "LiderName" + row) s.LiderName[static_cast<std::size_t>(i)] = nameOf(value);
       if (key == "LiderRat" + row) s.LiderRat[static_cast<std::size_t>(i)] = toInt16(value);
     }
   }

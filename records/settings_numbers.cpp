@@ -32,7 +32,7 @@ double readNumber(std::string_view text) {
   if (whole + fraction == 0) return 0;
   std::size_t end = i;
   long exponent = 0;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+  if (i < s.size() && s[i] == 'E') {  // a lower-case e ends the number
     std::size_t j = i + 1;
     bool minus = false;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) minus = s[j++] == '-';

@@ -12,6 +12,7 @@
 
 #include "app/form1.h"
 #include "records/safe_file.h"
+#include "tests/file_bytes.h"
 #include "tests/unwritable_folder.h"
 #include "toolkit/testing/fake_services.h"
 #include "toolkit/utf8_path.h"
@@ -59,16 +60,6 @@ const std::string kFirstStart =
     "LiderRat(10)=100\r\n";
 
 const std::string kHead = "[General]\r\nApplication=ZORKUN50 V2.3\r\n";
-
-std::optional<std::string> bytesOf(const std::string& path) {
-  std::ifstream in(tk::pathOf(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(tk::pathOf(path), std::ios::binary) << bytes;
-}
 
 std::vector<std::string> namesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -225,7 +216,12 @@ TEST_F(SettingsFile, AFileIsReadByItsRules) {
       {"GameType 3.5 rounds to 4, no kind", kHead + "GameType=3.5\r\n", {.gameType = 4, .kind = "50 секунд"}},
       {"GameForvard 5 counts as on", kHead + "GameForvard=5\r\nGameSound=-1\r\n", {.onTop = true, .sound = true}},
       {"CurName trimmed of its blanks", kHead + "CurName=  \xC2\xE0\xF1\xFF  \r\n", {.curName = "Вася"}},
-      {"a tab is no blank", kHead + "CurName=\t\xC2\xE0\xF1\xFF \r\n", {.curName = "\tВася"}},
+      {"a tab in a name is a blank, as when typed, and trimmed like one",
+       kHead + "CurName=\t\xC2\xE0\xF1\xFF \r\n",
+       {.curName = "Вася"}},
+      {"NUL, ESC, BEL and DEL in a name are blanks, as when typed",
+       kHead + "LiderName(3)=" + std::string(1, '\0') + "A\x1B\x07\x7F" + "B\x01\r\n",
+       {.name3 = "A   B"}},
       {"a name holding =", kHead + "LiderName(3)=a=b\r\n", {.name3 = "a=b"}},
       {"LiderName(03) is another key", kHead + "LiderName(03)=x\r\n", {.name3 = ""}},
       {"a rating beyond 16 bits stops at the edge", kHead + "LiderRat(1)=99999\r\n", {.rat1 = 32767}},
@@ -238,6 +234,9 @@ TEST_F(SettingsFile, AFileIsReadByItsRules) {
       {"window state 1 opens minimised", kHead + "MeWindowState=1\r\n", {.state = tk::WindowState::Minimized}},
       {"window state 5 reads as normal", kHead + "MeWindowState=5\r\n", {.state = tk::WindowState::Normal}},
       {"window state -1 reads as normal", kHead + "MeWindowState=-1\r\n", {.state = tk::WindowState::Normal}},
+      {"a window state out of range keeps the one read before it",
+       kHead + "MeWindowState=2\r\nMeWindowState=5\r\n",
+       {.state = tk::WindowState::Maximized}},
       {"a window left of the screen opens centred at its size",
        kHead + "MeLeft=-20000\r\nMeTop=100\r\nMeWidth=9000\r\nMeHeight=7000\r\n",
        {.placement = tk::Rect{3180, 2260, 9000, 7000}}},
@@ -307,14 +306,6 @@ TEST_F(SettingsFile, AFileIsReadByItsRules) {
   }
 }
 
-TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAsideAndReplaced) {
-  fs::create_directory(tk::pathOf(ini()));  // exists, but no file can be read from it
-  start();
-  EXPECT_EQ(file(), kFirstStart);
-  EXPECT_TRUE(fs::is_directory(tk::pathOf(ini() + ".bak")));
-  EXPECT_EQ(form->normalPlacement(), kCentred);
-}
-
 struct WriteBackCase {
   const char* what;
   std::string line;     // in the file read at start-up
@@ -331,9 +322,9 @@ TEST_F(SettingsFile, ShutDownWritesBackWhatWasReadInTheFileForm) {
       {"a fractional window value", "MeLeft=1234.5", "MeLeft=1234.5"},
       {"a half rating", "LiderRat(2)=2.5", "LiderRat(2)=2"},
       {"a trimmed current name", "CurName=  \xCF\xE5\xF2\xFF ", "CurName=\xCF\xE5\xF2\xFF"},
-      {"name bytes with no Cyrillic meaning, 0x98 among them", "LiderName(1)=\x98\x88\xFF\x80\xAD",
-       "LiderName(1)=\x98\x88\xFF\x80\xAD"},
-      {"a lone LF inside a name", "LiderName(4)=a\nb", "LiderName(4)=a\nb"},
+      {"name bytes with no Cyrillic meaning", "LiderName(1)=\x88\xFF\x80\xAD\xA0", "LiderName(1)=\x88\xFF\x80\xAD\xA0"},
+      {"0x98, a control character, is a blank like the others", "LiderName(1)=a\x98z", "LiderName(1)=a z"},
+      {"a lone LF inside a name is a blank", "LiderName(4)=a\nb", "LiderName(4)=a b"},
   };
   for (const WriteBackCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -401,7 +392,7 @@ TEST_F(SettingsFile, WhatIsSavedLoadsBackToTheSameFields) {
   s.GameType = -7;
   s.CurName = "Вася Ё. №1";
   const std::string names[11] = {
-      "", "Петя", "a=b", "ёлка", "", "€ и ™", "x\ny", "\u0098", "Zorkun", "Ива\tнов", "Очень длинное имя игрока"};
+      "", "Петя", "a=b", "ёлка", "", "€ и ™", "x y", "\u00A0", "Zorkun", "Ива нов", "Очень длинное имя игрока"};
   for (std::size_t i = 1; i <= 10; ++i) {
     s.LiderName[i] = names[i];
     s.LiderRat[i] = static_cast<std::int16_t>(i % 2 ? -32768 + static_cast<int>(i) : 32767 - static_cast<int>(i));

@@ -69,8 +69,8 @@ TEST(SettingsNumbers, TheReaderTakesTheLongestLeadingNumber) {
       {"9000,5", 9000},
       {"1.2.3", 1.2},
       {"12abc", 12},
-      {"1E3", 1000},
-      {"1e3", 1000},
+      {"1E3", 1000},  // a lower-case e is no exponent: "1e3" is 1
+      {"1e3", 1},
       {"2.5E-1", 0.25},
       {"1E+ 2", 100},
       {"1E", 1},
