@@ -25,10 +25,13 @@ void Form1::Form_Load() {
     SaveSettings();  // the file exists from the first start on
   }
   ApplySettings();
-  if (services().waveOutputCount() == 0) {
-    MnuGameSound.Checked = false;
-    MnuGameSound.Enabled = false;
-  }
+  // The count may come a moment later, once the sound has started; always before any input.
+  services().countWaveOutputs([this](int outputs) {
+    if (outputs == 0) {
+      MnuGameSound.Checked = false;
+      MnuGameSound.Enabled = false;
+    }
+  });
   const std::string folder = services().program().folder;
   for (int k = 1; k <= 3; ++k) State.SoundPath[static_cast<std::size_t>(k)] = folder + "/" + std::to_string(k) + ".WAV";
   // A name typed into the table must fit the settings file as it stands.

@@ -1,6 +1,7 @@
 #pragma once
 // What a form needs from the platform, behind one interface: the program uses the Qt
 // implementation, tests a fake that records every call.
+#include <functional>
 #include <string>
 
 namespace tk {
@@ -24,6 +25,9 @@ class Services {
   // unreadable file is silent.
   virtual void playSound(const std::string& path) = 0;
   virtual int waveOutputCount() = 0;
+  // Hands the count of wave output devices to `done`: here at once; a platform whose sound
+  // starts after the window's first frame hands it over then, before any input is handled.
+  virtual void countWaveOutputs(std::function<void(int)> done) { done(waveOutputCount()); }
   // Keeps the window above all ordinary windows, or returns it among them.
   virtual void keepOnTop(Form& form, bool onTop) = 0;
 

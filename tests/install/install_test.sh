@@ -2,7 +2,8 @@
 # Installs the game into a temporary prefix and checks what a desktop gets: the program's folder
 # with the cues beside the executable, the launcher, the menu entry, icons and metadata (valid
 # where the validators are installed); then starts the installed launcher on Qt's offscreen
-# platform and finds the settings written in the user's folder, none beside the program.
+# platform and finds the settings written in the user's folder, none beside the program, and the
+# sound module opened from beside the program.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -14,7 +15,7 @@ fail() { echo "install test: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=org.zorkun.Zorkun50
-for f in lib/games/zorkun50/zorkun50 lib/games/zorkun50/zorkun50.shared share/applications/$id.desktop \
+for f in lib/games/zorkun50/zorkun50 lib/games/zorkun50/zorkun50-sound.so lib/games/zorkun50/zorkun50.shared share/applications/$id.desktop \
   share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg share/doc/zorkun50/copyright \
   share/man/man6/zorkun50.6.gz share/doc/zorkun50/changelog.gz share/games/zorkun50/1.WAV share/games/zorkun50/2.WAV share/games/zorkun50/3.WAV; do
   [ -f "$prefix/$f" ] || fail "missing $f"
@@ -59,6 +60,14 @@ cmp -s "$work/home-boris/.config/zorkun50/ZORKUN50.INI" "$work/home-anna/.config
 XDG_CONFIG_HOME=$work/xdg QT_QPA_PLATFORM=offscreen ZORKUN50_EXIT_AFTER_FIRST_FRAME=1 timeout 20 "$launcher" \
   >/dev/null 2>&1 || fail "the game did not start with XDG_CONFIG_HOME set"
 [ -f "$work/xdg/zorkun50/ZORKUN50.INI" ] || fail "XDG_CONFIG_HOME is not followed"
-ls "$prefix/lib/games/zorkun50" | grep -qv -E '^(zorkun50|zorkun50\.shared|[123]\.WAV)$' &&
+# After its first frame the installed game opens the sound module from beside itself.
+env -u XDG_CONFIG_HOME HOME="$work/home-anna" QT_QPA_PLATFORM=offscreen "$launcher" >/dev/null 2>&1 &
+game=$!
+module=$(realpath "$prefix/lib/games/zorkun50/zorkun50-sound.so")
+for _ in $(seq 200); do grep -qF "$module" "/proc/$game/maps" 2>/dev/null && break; sleep 0.05; done
+grep -qF "$module" "/proc/$game/maps" 2>/dev/null || { kill "$game"; fail "the installed game did not open its sound module"; }
+kill "$game"
+wait "$game" 2>/dev/null || true
+ls "$prefix/lib/games/zorkun50" | grep -qv -E '^(zorkun50|zorkun50-sound\.so|zorkun50\.shared|[123]\.WAV)$' &&
   fail "something was written beside the installed program: $(ls "$prefix/lib/games/zorkun50")"
 echo "install test: layout, validators, two users and XDG_CONFIG_HOME all as expected"

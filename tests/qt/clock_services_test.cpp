@@ -13,6 +13,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/qt/control_host.h"
 #include "toolkit/qt/form_window.h"
+#include "toolkit/qt/sound_output.h"
 #include "toolkit/timer.h"
 
 namespace {
@@ -216,13 +217,20 @@ TEST(Services, PerUserSettingsGoToTheXdgConfigFolder) {
     qunsetenv("XDG_CONFIG_HOME");
 }
 
-TEST(Services, AMissingCueIsSilent) {
+TEST(Services, TheTimeOfDayIsWithinADay) {
   tk::qt::QtServices services;
-  services.playSound("/nonexistent/1.WAV");
-  EXPECT_EQ(services.playing(), nullptr);
   const double t = services.timeOfDay();
   EXPECT_GE(t, 0.0);
   EXPECT_LT(t, 86400.0);
+}
+
+TEST(Services, WithoutTheSoundModuleThereIsNoWaveOutputAndACueIsSilent) {
+  QTemporaryDir folder;
+  tk::qt::SoundOutput output((folder.path() + "/zorkun50-sound.so").toStdString());
+  output.play((folder.path() + "/1.WAV").toStdString());  // before the start: dropped
+  EXPECT_EQ(output.outputs(tk::qt::SoundOutput::Clock::now() + std::chrono::seconds(20)), 0)
+      << "no module is no device, not a server slow to answer";
+  output.play((folder.path() + "/1.WAV").toStdString());
 }
 
 }  // namespace

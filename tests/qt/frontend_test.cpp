@@ -501,6 +501,43 @@ TEST_F(MainWindow, ClosingTheWindowUnloadsTheGameAndEndsTheProgram) {
   EXPECT_EQ(lastFormGone, 1);
 }
 
+// A platform without a wave output device, whose count, like the real one's, is taken once the
+// first frame is on the screen.
+struct SilentServices : TestServices {
+  using TestServices::TestServices;
+  int waveOutputCount() override {
+    ++counted;
+    return 0;
+  }
+  int counted = 0;
+};
+
+TEST(SoundStart, TheDeviceCountComesAfterTheFirstFrameAndBeforeAnyInput) {
+  QTemporaryDir folder;
+  SilentServices services{folder.path()};
+  tk::qt::QtClock clock;
+  tk::App app{services, clock};
+  Form1 form(app);
+  tk::qt::FrontEnd front(app, services, clock);
+  front.onLastFormUnloaded = [] {};
+  form.load();
+  form.show();
+  front.sync();
+  EXPECT_EQ(services.counted, 0) << "counted before the first frame";
+  EXPECT_TRUE(form.MnuGameSound.Checked);
+  front.window(form)->canvas().grab();  // the first frame
+  // The first input, before the event loop has run the count's own event: the count is in first.
+  bool enabledAtFirstInput = true, checkedAtFirstInput = true;
+  front.deliver([&] {
+    enabledAtFirstInput = form.MnuGameSound.Enabled;
+    checkedAtFirstInput = form.MnuGameSound.Checked;
+  });
+  EXPECT_FALSE(enabledAtFirstInput);
+  EXPECT_FALSE(checkedAtFirstInput);
+  settle();
+  EXPECT_EQ(services.counted, 1);
+}
+
 TEST(Fonts, TheDesignFontsHaveACyrillicSansSerifOfTheirSize) {
   const QStringList families = QFontDatabase::families();
   EXPECT_TRUE(families.contains("Liberation Sans") || families.contains("DejaVu Sans"));

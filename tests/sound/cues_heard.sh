@@ -1,58 +1,44 @@
 #!/usr/bin/env bash
-# Each cue, played through the game's sound service into a private PulseAudio null sink, is
-# heard whole: the recording holds as much sound as the file. A cue started while another plays
-# cuts it off. Skipped (exit 77) where PulseAudio or sox is missing.
-#   cues_heard.sh PLAY_CUES_PROGRAM CUE_FOLDER
+# The cues through the game's sound service into a private PulseAudio null sink, recorded from its
+# monitor in one take and each found in the recording by its waveform: the shot and the new-target
+# cues heard whole, the end cue cutting off a shot 80 ms in and heard whole itself, a missing file
+# silent, and a stream as a game plays it (fifty shots five a second, new targets at random moments
+# between them, the end cue right after the last shot) heard cue for cue.
+#   cues_heard.sh PLAY_CUES SOUND_MODULE CUE_MATCHER CUE_FOLDER
 set -euo pipefail
-player=$(realpath "$1"); cues=$(realpath "$2")
-for t in pulseaudio pactl parecord pacat sox; do command -v "$t" >/dev/null || { echo "skipped: no $t"; exit 77; }; done
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work HOME=$work PULSE_RUNTIME_PATH=$work/pulse QT_QPA_PLATFORM=offscreen
-pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --use-pid-file=no --system=false \
-  --load=module-native-protocol-unix --load="module-null-sink sink_name=cues" >"$work/pa.log" 2>&1 &
-pa=$!
-cleanup() { kill "$zero" "$pa" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
-zero=
-trap cleanup EXIT
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-pactl info >/dev/null 2>&1 || { echo "skipped: PulseAudio did not start"; cat "$work/pa.log"; exit 77; }
-pactl set-default-sink cues
-pacat -p --device=cues /dev/zero >/dev/null 2>&1 &  # keeps the monitor's clock running
-zero=$!
+player=$(realpath "$1"); module=$(realpath "$2"); matcher=$(realpath "$3"); cues=$(realpath "$4")
+. "$(dirname "$0")/pulse.sh"
 
-# The sound in a file: its length with the silence at both ends trimmed.
-span() { sox "$1" -n silence 1 0.005 0.5% reverse silence 1 0.005 0.5% reverse stat 2>&1 | sed -n 's/^Length (seconds): *//p'; }
-record() {  # record OUT PLAYER-ARGS...
-  local out=$1; shift
-  parecord --device=cues.monitor --latency-msec=20 --file-format=wav --channels=1 "$out" &
-  local rec=$!
-  sleep 0.3
-  "$player" "$@"
-  sleep 0.3
-  kill -INT "$rec"; wait "$rec" 2>/dev/null || true
-}
+seed=${ZORKUN_TEST_SEED:-$RANDOM}
+echo "new-target cues placed with seed $seed (ZORKUN_TEST_SEED repeats it)"
+{
+  echo "100 $cues/1.WAV"
+  echo "600 $cues/2.WAV"
+  echo "1200 $work/no-such-cue.WAV"
+  echo "1700 $cues/1.WAV"
+  echo "1780 $cues/3.WAV"
+  # A game's stream: the shots every 200 ms; a target first a second in, then every 100 to
+  # 1000 ms, as the spawner's timer goes; the end cue in the same event as the last shot.
+  awk -v seed="$seed" -v cue="$cues" 'BEGIN {
+    srand(seed); start = 3400
+    for (t = start + 1000; t < start + 9800; t += 100 + int(rand() * 901)) at[t] = at[t] cue "/2.WAV\n"
+    for (i = 0; i < 50; i++) at[start + 200 * i] = at[start + 200 * i] cue "/1.WAV\n"
+    at[start + 9800] = at[start + 9800] cue "/3.WAV\n"
+    for (t in at) { n = split(at[t], files, "\n"); for (j = 1; j < n; j++) print t, j, files[j] }
+  }' | sort -n -k1,1 -k2,2 | awk '{ print $1, $3 }'
+  echo "14700 end"
+} >"$work/schedule"
 
+start_recording "$work/heard.wav"
 status=0
-for cue in 1 2 3; do
-  file=$cues/$cue.WAV
-  record "$work/heard$cue.wav" "$file"
-  want=$(span "$file"); got=$(span "$work/heard$cue.wav")
-  # Resampling may trim a few milliseconds of the faintest tail, no more.
-  if awk -v w="$want" -v g="${got:-0}" 'BEGIN { exit !(g + 0.015 >= w) }'; then
-    echo "cue $cue: heard ${got} s of its ${want} s"
-  else
-    echo "cue $cue: heard only ${got:-0} s of its ${want} s"; status=1
-  fi
-done
+ZORKUN50_SOUND_LOG=$work/calls.log "$player" "$module" <"$work/schedule" >"$work/player.out" 2>&1 ||
+  { echo "the player failed: $(cat "$work/player.out")"; status=1; }
+stop_recording
 
-# The end cue started 50 ms into the shot cuts the shot off: what is heard is about the end
-# cue's length, not both in full one after the other. (The new stream may lose a few tens of
-# milliseconds of the end cue's first note as it replaces the old one.)
-record "$work/cut.wav" --cut "$cues/1.WAV" "$cues/3.WAV"
-both=$(span "$work/cut.wav"); three=$(span "$cues/3.WAV")
-if awk -v b="${both:-0}" -v t="$three" 'BEGIN { exit !(b >= t - 0.1 && b <= t + 0.15) }'; then
-  echo "a new cue cuts off the one playing: ${both} s heard for a ${three} s cue started 50 ms in"
-else
-  echo "cut-off: heard ${both:-0} s where about ${three} s + 0.05 s was expected"; status=1
-fi
+# The missing file is silent: nothing sounds from its call to the next.
+missing_at=$(awk '/no-such-cue/ { print $1 }' "$work/calls.log")
+grep -v no-such-cue "$work/calls.log" >"$work/heard.log"
+"$matcher" "$work/heard.wav" "$work/heard.log" \
+  --silent "$missing_at" "$(awk -v t="$missing_at" 'BEGIN { printf "%.3f", t + 450 }')" >"$work/match.txt" || status=1
+grep -v -e ': heard at' -e 'not looked for' "$work/match.txt" || true
 exit $status

@@ -51,6 +51,8 @@ void FrontEnd::deliver(std::function<void()> event) {
     return;
   }
   ++busy_;
+  // The device count taken after the first frame reaches the model before any input does.
+  if (services_.waveOutputsAsked()) services_.answerWaveOutputs();
   event();
   --busy_;
   sync();
@@ -170,6 +172,11 @@ void FrontEnd::framePainted() {
   if (firstFrameSeen_) return;
   firstFrameSeen_ = true;
   if (onFirstFrame) onFirstFrame();
+  // The sound module loads in the background only now, so start-up never waits for it; the
+  // device count it takes comes as an event of its own.
+  services_.startSound();
+  QMetaObject::invokeMethod(
+      this, [this] { deliver([] {}); }, Qt::QueuedConnection);
 }
 
 FrameInsets FrontEnd::insetsFor(WindowBorder border) const {

@@ -1,15 +1,11 @@
 #include "toolkit/qt/qt_services.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMediaDevices>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QTime>
-#include <QUrl>
 
 #include "toolkit/qt/front_end.h"
 
@@ -24,27 +20,37 @@ namespace tk::qt {
 QtServices::QtServices() = default;
 QtServices::~QtServices() = default;
 
-void QtServices::playSound(const std::string& path) {
-  // With no output there is nothing to play on, and a sound effect would only wait for one.
-  if (audioOutputs() == 0) return;
-  if (!QFileInfo(QString::fromStdString(path)).isFile()) return;
-  auto& cue = cues_[path];
-  if (!cue) {
-    cue = std::make_unique<QSoundEffect>();
-    cue->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-  }
-  // One channel: a new cue cuts off whichever is still sounding, itself included.
-  if (playing_) playing_->stop();
-  playing_ = cue.get();
-  cue->play();
+SoundOutput& QtServices::sound() {
+  if (!sound_)
+    sound_ =
+        std::make_unique<SoundOutput>(soundModule_.empty() ? program().folder + "/zorkun50-sound.so" : soundModule_);
+  return *sound_;
 }
 
-int QtServices::audioOutputs() {
-  if (outputs_ < 0) outputs_ = static_cast<int>(QMediaDevices::audioOutputs().size());
+void QtServices::startSound() {
+  if (sound().started()) return;
+  soundStarted_ = std::chrono::steady_clock::now();
+  sound_->start();
+}
+
+void QtServices::playSound(const std::string& path) { sound().play(path); }
+
+int QtServices::waveOutputCount() {
+  if (outputs_ < 0) {
+    startSound();
+    outputs_ = sound().outputs(soundStarted_ + std::chrono::milliseconds(100));
+  }
   return outputs_;
 }
 
-int QtServices::waveOutputCount() { return audioOutputs(); }
+void QtServices::countWaveOutputs(std::function<void(int)> done) { outputsAsked_ = std::move(done); }
+
+void QtServices::answerWaveOutputs() {
+  if (!outputsAsked_) return;
+  auto done = std::move(outputsAsked_);
+  outputsAsked_ = nullptr;
+  done(waveOutputCount());
+}
 
 void QtServices::keepOnTop(Form& form, bool onTop) {
   if (frontEnd_) frontEnd_->keepOnTop(form, onTop);

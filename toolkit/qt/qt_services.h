@@ -1,14 +1,14 @@
 #pragma once
 // The platform for the game, through Qt: sound cues, the screen, the program's own file,
 // pop-up menus, focus, modal windows, the random source and the clock on the wall.
-#include <map>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "toolkit/qt/sound_output.h"
 #include "toolkit/random_generator.h"
 #include "toolkit/services.h"
-
-class QSoundEffect;
 
 namespace tk::qt {
 
@@ -23,7 +23,10 @@ class QtServices : public tk::Services {
   void attach(FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
 
   void playSound(const std::string& path) override;
+  // Waits for the sound module's count at most until 100 ms after the sound started.
   int waveOutputCount() override;
+  // Answered by answerWaveOutputs, which the front end calls after the first frame.
+  void countWaveOutputs(std::function<void(int)> done) override;
   void keepOnTop(Form& form, bool onTop) override;
 
   float screenWidth() override;
@@ -42,17 +45,24 @@ class QtServices : public tk::Services {
   double rnd() override { return random_.rnd(); }
   double timeOfDay() override;
 
-  // The cue now playing, or null.
-  const QSoundEffect* playing() const { return playing_; }
+  // The sound module loads in the background (the front end starts it after the first frame).
+  void startSound();
+  // Where the module is, if not beside the program; set before the sound starts.
+  void setSoundModule(std::string path) { soundModule_ = std::move(path); }
+  // Whether a count asked for waits for its answer; answering it runs the model's `done`.
+  bool waveOutputsAsked() const { return static_cast<bool>(outputsAsked_); }
+  void answerWaveOutputs();
 
  private:
-  int audioOutputs();
+  SoundOutput& sound();
 
   FrontEnd* frontEnd_ = nullptr;
   tk::RandomGenerator random_;
+  std::string soundModule_;
+  std::unique_ptr<SoundOutput> sound_;
+  std::chrono::steady_clock::time_point soundStarted_;
   int outputs_ = -1;  // counted once, on first need
-  std::map<std::string, std::unique_ptr<QSoundEffect>> cues_;
-  QSoundEffect* playing_ = nullptr;
+  std::function<void(int)> outputsAsked_;
 };
 
 }  // namespace tk::qt
