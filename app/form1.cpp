@@ -155,6 +155,7 @@ void Form1::wireEvents() {
   QueryUnload = [this](int& cancel, tk::UnloadMode mode) { Form_QueryUnload(cancel, mode); };
   Unload = [this](int& cancel) { Form_Unload(cancel); };
   MouseDown = [this](int b, int s, float x, float y) { Form_MouseDown(b, s, x, y); };
+  MenuKey = [this] { Form_MenuKey(); };
 
   Image1.MouseDown = [this](int i, int b, int s, float x, float y) { Image1_MouseDown(i, b, s, x, y); };
   Image4.MouseDown = [this](int i, int b, int s, float x, float y) { Image4_MouseDown(i, b, s, x, y); };

@@ -84,6 +84,8 @@ class Form1 : public tk::Form {
   void Frame2_MouseDown(int button, int shift, float x, float y);
   // The right button on the play area: pause a running game, else the game menu.
   void RightButtonOnPlayArea();
+  // The Menu key or Shift+F10: the game menu wherever a right press would open it.
+  void Form_MenuKey();
 
   // game/: score panel and lifecycle.
   void ShowScore();

@@ -32,6 +32,12 @@ void Form1::Frame2_MouseDown(int button, int, float, float) {
   if (button == tk::RightButton) popupMenu(mnuGame);
 }
 
+// With no game running a right press opens the menu somewhere in the window (on the table's own
+// panel while the leaderboard is shown), so the keyboard opens it then too; it never pauses.
+void Form1::Form_MenuKey() {
+  if (State.GameOn == False) popupMenu(mnuGame);
+}
+
 void Form1::MnuGameExit_Click() { unload(); }
 
 // Closing is never refused, whoever asks.

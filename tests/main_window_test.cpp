@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,42 @@ TEST_F(MainWindow, WithTheLeaderboardShownOnlyThePanelOpensTheMenu) {
   services.popups.clear();
   press(tk::RightButton, form->Frame2.Left + 700, form->Frame2.Top + 350);  // a name box
   EXPECT_TRUE(services.popups.empty());
+}
+
+TEST_F(MainWindow, TheMenuKeyOpensTheMenuWheneverNoGameRunsAndNeverPauses) {
+  const struct {
+    const char* moment;
+    std::function<void(MainWindow&)> reach;
+    bool menu;
+    bool pausedAfter;
+  } cases[] = {
+      {"waiting for the first game", [](MainWindow&) {}, true, false},
+      {"the leaderboard shown from the menu", [](MainWindow& t) { t.form->mnuGameLiders.click(); }, true, false},
+      {"a game running", [](MainWindow& t) { t.startGame(); }, false, false},
+      {"a game paused",
+       [](MainWindow& t) {
+         t.startGame();
+         t.form->Command1_Click();
+       },
+       false, true},
+      {"a game over, its table shown",
+       [](MainWindow& t) {
+         t.startGame();
+         t.form->MnuCancel1_Click();
+       },
+       true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.moment);
+    open();
+    c.reach(*this);
+    const std::int16_t gameOn = state().GameOn;
+    services.popups.clear();
+    form->keyMenu();
+    EXPECT_EQ(lastPopup(), c.menu ? &form->mnuGame : nullptr);
+    EXPECT_EQ(state().GameOn, gameOn);
+    EXPECT_EQ(form->Frame1.Visible, c.pausedAfter);
+  }
 }
 
 TEST_F(MainWindow, OnTopFollowsTheCheckAndTogglingTwiceRestoresIt) {

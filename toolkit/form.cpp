@@ -181,4 +181,8 @@ void Form::keyEnter() {
   if (CommandButton* b = findButton(false); b && b->shown() && b->Enabled) b->click();
 }
 
+void Form::keyMenu() {
+  if (loaded_ && enabled_ && MenuKey) MenuKey();
+}
+
 }  // namespace tk

@@ -51,6 +51,8 @@ class Form : public Container {
   std::function<void(int& cancel, UnloadMode mode)> QueryUnload;
   std::function<void(int& cancel)> Unload;
   MouseHandler MouseDown;
+  // The Menu key or Shift+F10: the keyboard's way to ask for the window's menu.
+  std::function<void()> MenuKey;
 
   App& app() const { return app_; }
   Services& services() const;
@@ -99,6 +101,7 @@ class Form : public Container {
   // Esc clicks the cancel button; Enter the focused button, else the default button when shown.
   void keyEscape();
   void keyEnter();
+  void keyMenu();
   // The platform moved, sized or changed the state of the window (the user or a window manager).
   void platformPlacement(Rect outer);
   void platformState(tk::WindowState s, Rect outer);

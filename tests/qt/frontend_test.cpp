@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -261,6 +263,74 @@ TEST_F(MainWindow, AMenuChoiceRunsOnceTheMenuHasGone) {
     c.check(*this);
     EXPECT_EQ(window().geometry(), placed);
   }
+}
+
+TEST_F(MainWindow, MenuItemsReactToTheLeftButtonOnly) {
+  click(&canvas(), QPoint(300, 200), Qt::RightButton);
+  settle();
+  QMenu* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  QAction* targets = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == QString::fromUtf8("50 мишеней")) targets = a;
+  ASSERT_NE(targets, nullptr);
+  const QPoint item = menu->actionGeometry(targets).center();
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    SCOPED_TRACE(int(button));
+    click(menu, item, button);
+    settle();
+    EXPECT_EQ(openMenu(), menu) << "the menu stays open";
+    EXPECT_FALSE(form->mnuGameTypeTarget.Checked);
+  }
+  click(menu, item, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(openMenu(), nullptr);
+  EXPECT_TRUE(form->mnuGameTypeTarget.Checked);
+}
+
+TEST_F(MainWindow, TheMenuKeyAndShiftF10OpenTheGameMenuAtThePointerOrTheWindowsCorner) {
+  // After a won game the name box has the focus: the keys open the game's menu, not the box's own.
+  run([&] {
+    for (int row = 1; row <= 10; ++row) form->State.LiderRat[row] = -32000;
+    form->mnuGameStart.click();
+    form->MnuCancel1_Click();
+  });
+  auto* box = widget<QLineEdit>(form->Text1(1));
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(window().focusWidget(), box);
+  const QPoint corner = canvas().mapToGlobal(QPoint(0, 0));
+  const QPoint inside = canvas().mapToGlobal(QPoint(120, 90));
+  const struct {
+    const char* keys;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QPoint pointer, menuAt;
+  } cases[] = {
+      {"Menu, the pointer over the window", Qt::Key_Menu, Qt::NoModifier, inside, inside},
+      {"Menu, the pointer elsewhere", Qt::Key_Menu, Qt::NoModifier, corner - QPoint(50, 50), corner},
+      {"Shift+F10, the pointer over the window", Qt::Key_F10, Qt::ShiftModifier, inside, inside},
+      {"Shift+F10, the pointer elsewhere", Qt::Key_F10, Qt::ShiftModifier, corner + QPoint(900, 0), corner},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    QCursor::setPos(c.pointer);
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+    QApplication::sendEvent(box, &press);
+    // The platform follows the key with a context menu request to the focused box.
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, box->rect().center(),
+                              box->mapToGlobal(box->rect().center()));
+    QApplication::sendEvent(box, &request);
+    settle();
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().front()->text(), QString::fromUtf8("Начать игру"));
+    EXPECT_EQ(menu->pos(), c.menuAt);
+    closeMenus();
+  }
+  QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+  QApplication::sendEvent(box, &f10);
+  settle();
+  EXPECT_EQ(openMenu(), nullptr) << "F10 alone is no menu key";
 }
 
 TEST_F(MainWindow, EscapeReachesTheCancelButtonFromAnyWidgetOfTheWindow) {

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <algorithm>
 #include <vector>
 
@@ -15,6 +17,32 @@
 #include "toolkit/qt/qt_services.h"
 
 namespace tk::qt {
+
+namespace {
+
+// A pop-up whose items react to the left button only: the release of the right press that
+// opened it, or of an unsteady right click, chooses nothing.
+class PopupMenu : public QMenu {
+ public:
+  using QMenu::QMenu;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton)
+      QMenu::mouseReleaseEvent(event);
+    else
+      event->accept();
+  }
+};
+
+// The keys that ask for a window's menu: the Menu key, and Shift+F10 for keyboards without one.
+bool isMenuKey(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  return (key.key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+         (key.key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+}
+
+}  // namespace
 
 FrontEnd::FrontEnd(App& app, QtServices& services, QtClock& clock)
     : onLastFormUnloaded([] { QCoreApplication::quit(); }), app_(app), services_(services), clock_(clock) {
@@ -129,7 +157,7 @@ void FrontEnd::popupMenu(Form& form, Menu& menu) {
   FormWindow* w = window(form);
   if (!w) return;
   if (menu_) menu_->close();
-  auto* popup = new QMenu(w);
+  auto* popup = new PopupMenu(w);
   popup->setAttribute(Qt::WA_DeleteOnClose);
   for (Menu* item : menu.items()) {
     if (!item->Visible) continue;
@@ -151,7 +179,12 @@ void FrontEnd::popupMenu(Form& form, Menu& menu) {
     });
   }
   menu_ = popup;
-  popup->popup(QCursor::pos());
+  // At the pointer when it is over the window (always so after a press), else, asked for from
+  // the keyboard, at the window's top-left corner.
+  const QPoint pointer = QCursor::pos();
+  const QWidget& client = w->canvas();
+  const bool over = client.rect().contains(client.mapFromGlobal(pointer));
+  popup->popup(over ? pointer : client.mapToGlobal(QPoint(0, 0)));
 }
 
 void FrontEnd::runModal(Form& form) {
@@ -188,16 +221,26 @@ void FrontEnd::noteInsets(WindowBorder border, FrameInsets insets) { insets_[bor
 
 bool FrontEnd::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::KeyPress && type != QEvent::FocusIn) return false;
+  const bool keyboardMenu =
+      type == QEvent::ContextMenu && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+  if (type != QEvent::KeyPress && type != QEvent::FocusIn && !keyboardMenu) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return false;
   FormWindow* w = nullptr;
   for (const auto& [form, window] : windows_)
     if (window == widget->window()) w = window;
   if (!w || !w->form()) return false;
+  // The platform follows the Menu key with a context menu of the focused box's own; the key has
+  // already asked for the window's menu.
+  if (keyboardMenu) return true;
 
   if (type == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (isMenuKey(*key)) {
+      // Taken before a focused box opens a menu of its own; a held key opens it once.
+      if (!key->isAutoRepeat()) w->deliver([](Form& f) { f.keyMenu(); });
+      return true;
+    }
     const bool escape = key->key() == Qt::Key_Escape;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!escape && !enter) return false;
