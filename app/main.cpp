@@ -1,12 +1,16 @@
 // The program: the main window of the game, shown by the Qt front end.
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/form1.h"
+#include "records/safe_file.h"
+#include "records/settings_place.h"
 #include "toolkit/qt/front_end.h"
 #include "toolkit/qt/qt_clock.h"
 #include "toolkit/qt/qt_services.h"
+#include "toolkit/qt/single_instance.h"
 
 int main(int argc, char** argv) {
   // Under X11 (XWayland too) a window can be kept above the others; a Wayland window cannot.
@@ -17,10 +21,22 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zorkun.Zorkun50"));
 
   tk::qt::QtServices services;
+  // One copy per settings file: a second start shows the running copy's window and ends
+  // without touching the file, whose last writer would otherwise undo the other's results.
+  const std::string settingsFile = settings::linkTarget(settings::placeOf(services).writeTo);
+  settings::makeFolders(settings::folderOf(settingsFile));
+  tk::qt::SingleInstance instance(settingsFile + ".lock");
+  if (!instance.owned()) {
+    const bool raised = instance.askOwnerToRaise();
+    std::fprintf(stderr, "zorkun50: %s is in use by a copy already running%s\n", settingsFile.c_str(),
+                 raised ? "; its window is brought to the front" : "");
+    return 0;
+  }
   tk::qt::QtClock clock;
   tk::App app(services, clock);
   Form1 form(app);
   tk::qt::FrontEnd frontEnd(app, services, clock);
+  instance.onRaiseRequest = [&frontEnd] { tk::qt::bringToFront(frontEnd); };
   // For measuring start-up: the program ends once its window has shown its first frame. The
   // frame is pushed to the display first; the shut-down (which saves the settings) is no part of
   // start-up, so it is skipped.
