@@ -166,13 +166,15 @@ void FormWindow::setKeepOnTop(bool onTop) {
 void FormWindow::requestFocus(Control*) { focusRequested_ = true; }
 
 void FormWindow::framePainted() {
-  if (!painted_) {
-    painted_ = true;
-    // The icon waits for the first frame (decoding it is start-up time no one sees); a queued
-    // sync gives it to the window straight after.
-    QMetaObject::invokeMethod(this, [this] { sync(); }, Qt::QueuedConnection);
-  }
+  const bool first = !painted_;
+  painted_ = true;
+  // What waits for the first frame is queued before the icon, so it comes right after the frame.
   frontEnd_.framePainted();
+  // The icon waits for the first frame (decoding it is start-up time no one sees); a queued
+  // sync gives it to the window straight after.
+  if (first)
+    QMetaObject::invokeMethod(
+        this, [this] { sync(); }, Qt::QueuedConnection);
 }
 
 void FormWindow::sync() {
