@@ -150,18 +150,23 @@ desktop_client_size() {
 
 desktop_frame() {
   local w=$1 parent
-  while :; do
-    parent=$(xwininfo -id "$w" -tree | sed -n 's/^  Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+  for _ in 1 2 3 4 5 6 7 8; do
+    parent=$(xwininfo -id "$w" -tree 2>/dev/null | sed -n 's/^  Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$parent" ] || return 1  # no such window
     case $(xwininfo -id "$parent" -tree | head -n 3) in *"(the root window)"*) printf '%s\n' "$w"; return ;; esac
     w=$parent
   done
+  return 1
 }
 
 desktop_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
     /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print x, y, w, h }'
 }
-desktop_outer() { desktop_geometry "$(desktop_frame "$1")"; }
+desktop_outer() {
+  local frame
+  frame=$(desktop_frame "$1") && desktop_geometry "$frame"
+}
 desktop_inner() { desktop_geometry "$1"; }
 
 desktop_net_state() { xprop -id "$1" _NET_WM_STATE | sed 's/^[^=]*= *//; s/^_NET_WM_STATE.*not found.*//'; }

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
@@ -160,7 +161,19 @@ void FormWindow::applyFlags() {
 void FormWindow::setKeepOnTop(bool onTop) {
   if (onTop == onTop_) return;
   onTop_ = onTop;
-  applyFlags();
+  QWindow* native = windowHandle();
+  if (!native || !native->handle()) {
+    applyFlags();  // no native window yet: it is created with the flag
+    return;
+  }
+  // Only the stacking changes, on the same native window (on X11 its _NET_WM_STATE_ABOVE, set
+  // through the window manager): new flags on the widget would make a new window, which blinks
+  // and, where the platform places windows itself, opens somewhere else. A platform that cannot
+  // keep a window above the others leaves its stacking as it was.
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+  overrideWindowFlags(flags);
+  native->setFlags(flags);
 }
 
 void FormWindow::requestFocus(Control*) { focusRequested_ = true; }
