@@ -121,6 +121,45 @@ TEST_F(Presses, GoToTheFrontMostVisibleWindowlessControlWithThePointRelativeToIt
   EXPECT_EQ(s.log, (std::vector<std::string>{"high 1 50,60", "low 2 50,60", "label 1 199,199", "form 1 300,300"}));
 }
 
+TEST_F(Presses, AControlTakesThePressesOnThePixelsItIsDrawnOn) {
+  // Left, top, width and height each round to whole pixels of 15 twips: the control covers those
+  // pixels, wherever its twips fall between them, in the window and in a frame.
+  const struct {
+    float left, width;
+    int first, last;  // the pixels it covers
+  } cases[] = {
+      {1000, 480, 67, 98},  // 66.7 rounds up: pixel 66 is not the control's, though its twips reach into it
+      {1010, 470, 67, 97},  // 31.3 pixels wide shows 31: pixel 98 is not the control's either
+      {1000, 490, 67, 99},  // 32.7 wide shows 33: pixel 99 is, though the twips end before it
+      {1005, 480, 67, 98},  // on the grid
+  };
+  tk::Form form(app, "F");
+  tk::Frame frame(form, "Frame");
+  tk::Label onForm(form, "onForm"), inFrame(frame, "inFrame");
+  frame.Left = 3000, frame.Top = 0, frame.Width = 3000, frame.Height = 3000;
+  form.load();
+  form.platformPlacement({0, 0, 9000, 9000});
+  std::vector<std::string> took;
+  onForm.MouseDown = inFrame.MouseDown = [&](int, int, float, float) { took.push_back("control"); };
+  form.MouseDown = frame.MouseDown = [&](int, int, float, float) { took.push_back("container"); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left + c.width / 1000);
+    for (tk::Label* label : {&onForm, &inFrame}) {
+      label->Left = label->Top = c.left;
+      label->Width = label->Height = c.width;
+      const float offset = label == &onForm ? 0 : frame.Left;
+      for (int pixel = c.first - 1; pixel <= c.last + 1; ++pixel) {
+        const float middle = (pixel + 0.5f) * 15, inside = c.left + 200;
+        took.clear();
+        form.press(tk::LeftButton, 0, offset + middle, inside);  // across
+        form.press(tk::LeftButton, 0, offset + inside, middle);  // down
+        const char* expected = pixel >= c.first && pixel <= c.last ? "control" : "container";
+        EXPECT_EQ(took, (std::vector<std::string>{expected, expected})) << label->Name << " pixel " << pixel;
+      }
+    }
+  }
+}
+
 TEST_F(Presses, AControlWithoutAHandlerSwallowsThePress) {
   PressScene s(app);
   tk::Image cover(s.form, "cover");

@@ -4,6 +4,7 @@
 
 #include "toolkit/control_array.h"
 #include "toolkit/form.h"
+#include "toolkit/pixels.h"
 #include "toolkit/services.h"
 
 namespace tk {
@@ -75,18 +76,26 @@ void Container::toFront(Control& c) {
   markDirty();
 }
 
-Control* Container::windowlessAt(float x, float y) const {
+bool Control::contains(float x, float y, float tpp) const {
+  const float px = x / tpp, py = y / tpp;
+  const int left = toPixels(Left, tpp), top = toPixels(Top, tpp);
+  return px >= left && py >= top && px < left + toPixels(Width, tpp) && py < top + toPixels(Height, tpp);
+}
+
+Control* Container::windowlessAt(float x, float y) {
+  const float tpp = form().services().twipsPerPixelX();
   for (auto it = windowless_.rbegin(); it != windowless_.rend(); ++it) {
     Control* c = *it;
-    if (c->Visible && c->kind() != ControlKind::Line && c->contains(x, y)) return c;
+    if (c->Visible && c->kind() != ControlKind::Line && c->contains(x, y, tpp)) return c;
   }
   return nullptr;
 }
 
-Control* Container::windowedAt(float x, float y) const {
+Control* Container::windowedAt(float x, float y) {
+  const float tpp = form().services().twipsPerPixelX();
   for (auto it = windowed_.rbegin(); it != windowed_.rend(); ++it) {
     Control* c = *it;
-    if (c->Visible && c->contains(x, y)) return c;
+    if (c->Visible && c->contains(x, y, tpp)) return c;
   }
   return nullptr;
 }

@@ -69,7 +69,8 @@ class Control {
 
   // Visible itself and every container up to the window visible too.
   bool shown() const;
-  bool contains(float x, float y) const { return x >= Left && y >= Top && x < Left + Width && y < Top + Height; }
+  // Whether the point lies on the pixels the control covers on the screen.
+  bool contains(float x, float y, float twipsPerPixel) const;
 
   // Moves the control to the top of its own layer.
   void bringToFront();
@@ -104,9 +105,9 @@ class Container {
   const std::vector<Control*>& windowlessControls() const { return windowless_; }
   const std::vector<Control*>& windowedControls() const { return windowed_; }
 
-  // The front-most visible windowless control whose rectangle holds the point, or null.
-  Control* windowlessAt(float x, float y) const;
-  Control* windowedAt(float x, float y) const;
+  // The front-most visible windowless control whose pixels hold the point, or null.
+  Control* windowlessAt(float x, float y);
+  Control* windowedAt(float x, float y);
 
   // Something it holds changed since the front end last showed it: a control came, went, moved
   // in the stacking order or changed a property that shows, here or in a frame inside.

@@ -190,6 +190,74 @@ TEST_F(MainWindow, APressLeavesItsHoleOnTheVeryNextFrame) {
       }
 }
 
+// Also run at 1.25, 1.5, 1.75 and 2 times the scale (tests/CMakeLists.txt).
+TEST_F(MainWindow, OnDrawnPixelsATargetIsHitOnItsLastPixelAndMissedOneOutside) {
+  startGame();
+  run([&] {
+    for (tk::Timer* t : {&form->Timer1, &form->Timer2, &form->Timer3, &form->Timer4}) t->setEnabled(false);
+    form->Timer2_Timer();  // a target, standing still on a clock that has stopped
+  });
+  const int slot = form->State.SpawnSlot;
+  tk::Image& target = form->Image1(slot);
+  // An opaque label under the target, on the same twips, shows the pixels the target covers.
+  tk::Label& under = form->Label5;
+  const QColor marker(255, 0, 255);
+  const struct {
+    float left, top, size;
+  } cases[] = {{1000, 1000, 480}, {1010, 995, 470}, {1507, 1493, 490}, {2003, 1511, 473}, {2520, 1245, 405}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top) + " " + std::to_string(c.size));
+    run([&] {
+      form->State.TargetMove(slot) = 0;
+      for (tk::Control* control : {static_cast<tk::Control*>(&target), static_cast<tk::Control*>(&under)}) {
+        control->Left = c.left, control->Top = c.top;
+        control->Width = control->Height = c.size;
+      }
+      under.Caption = "";
+      under.BackStyle = tk::BackStyle::Opaque;
+      under.BackColor = tk::Colour{255, 0, 255};
+      under.Visible = true;
+      target.Visible = false;
+    });
+    const QImage image = canvas().grab().toImage();
+    const qreal dpr = image.devicePixelRatio();
+    const QRect drawn = boundsOf(image, image.rect(), [](QRgb p) { return p == qRgb(255, 0, 255); });
+    ASSERT_FALSE(drawn.isEmpty());
+    run([&] { target.Visible = true; });
+
+    const struct {
+      const char* where;
+      QPoint device;
+      bool hit;
+    } presses[] = {
+        {"first pixel", drawn.topLeft(), true},
+        {"last pixel", drawn.bottomRight(), true},
+        {"top right", drawn.topRight(), true},
+        {"bottom left", drawn.bottomLeft(), true},
+        {"left of it", drawn.topLeft() - QPoint(1, 0), false},
+        {"above it", drawn.topLeft() - QPoint(0, 1), false},
+        {"right of it", drawn.bottomRight() + QPoint(1, 0), false},
+        {"below it", drawn.bottomRight() + QPoint(0, 1), false},
+    };
+    for (const auto& p : presses) {
+      SCOPED_TRACE(p.where);
+      // As the window system reports a press: the device pixel's corner, in logical pixels.
+      const QPointF at(p.device.x() / dpr, p.device.y() / dpr);
+      QMouseEvent e(QEvent::MouseButtonPress, at, canvas().mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+      const int hits = form->State.HitCount, shots = form->State.ShotCount;
+      QApplication::sendEvent(&canvas(), &e);
+      settle();
+      EXPECT_EQ(form->State.ShotCount, shots + 1);
+      EXPECT_EQ(form->State.HitCount, hits + (p.hit ? 1 : 0));
+      run([&] {
+        form->State.TargetHit(slot) = False;
+        form->ClearHoles();
+      });
+    }
+  }
+}
+
 TEST_F(MainWindow, LeftDoubleClickIsTwoShots) {
   startGame();
   const QPoint at(300, 120);

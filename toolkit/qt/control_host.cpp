@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 
 #include "toolkit/controls.h"
 #include "toolkit/qt/form_window.h"
@@ -27,6 +28,17 @@ int toolkitButton(const QMouseEvent& event) {
 int toolkitShift(const QMouseEvent& event) {
   const Qt::KeyboardModifiers m = event.modifiers();
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+QPointF pressTwips(const QMouseEvent& event, qreal dpr, float tpp) {
+  // The raster engine draws a pixel when its middle lies inside a rectangle or on its right or
+  // bottom edge, not on its left or top edge: a point a hair before the middle falls in the
+  // model's half-open rectangle exactly then.
+  auto middle = [dpr, tpp](qreal logical) {
+    const qreal device = std::floor(logical * dpr + 1.0 / 1024);
+    return (device + 0.5 - 1.0 / 64) / dpr * tpp;
+  };
+  return {middle(event.position().x()), middle(event.position().y())};
 }
 
 namespace {
@@ -233,8 +245,8 @@ void FrameBox::mousePressEvent(QMouseEvent* event) {
   const int button = toolkitButton(*event);
   if (button == 0) return;
   const int shift = toolkitShift(*event);
-  const float tpp = window_.twipsPerPixel();
-  const float x = static_cast<float>(event->position().x()) * tpp, y = static_cast<float>(event->position().y()) * tpp;
+  const QPointF at = pressTwips(*event, devicePixelRatioF(), window_.twipsPerPixel());
+  const float x = static_cast<float>(at.x()), y = static_cast<float>(at.y());
   window_.deliverToControl(&frame_,
                            [button, shift, x, y](Control& f) { static_cast<Frame&>(f).press(button, shift, x, y); });
 }

@@ -3,6 +3,7 @@
 // controls (frames, buttons, text boxes) are real Qt widgets placed at their twip geometry;
 // its windowless ones (pictures, labels, lines) are painted on the surface, back to front.
 #include <QGroupBox>
+#include <QPointF>
 #include <QRegion>
 #include <map>
 #include <vector>
@@ -26,6 +27,9 @@ class FormWindow;
 // (1 Shift, 2 Ctrl, 4 Alt) of a Qt mouse event.
 int toolkitButton(const QMouseEvent& event);
 int toolkitShift(const QMouseEvent& event);
+// Where a press falls, in twips of the widget pressed: at the device pixel pressed, so it hits a
+// control exactly when that pixel shows the control, at any scale.
+QPointF pressTwips(const QMouseEvent& event, qreal devicePixelRatio, float twipsPerPixel);
 
 class ControlHost {
  public:

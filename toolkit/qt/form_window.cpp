@@ -292,8 +292,8 @@ void FormWindow::pressed(QMouseEvent& event) {
   const int button = toolkitButton(event);
   if (button == 0) return;
   const int shift = toolkitShift(event);
-  const float tpp = twipsPerPixel();
-  const float x = static_cast<float>(event.position().x()) * tpp, y = static_cast<float>(event.position().y()) * tpp;
+  const QPointF at = pressTwips(event, canvas_->devicePixelRatioF(), twipsPerPixel());
+  const float x = static_cast<float>(at.x()), y = static_cast<float>(at.y());
   deliver([button, shift, x, y](Form& f) { f.press(button, shift, x, y); });
 }
 

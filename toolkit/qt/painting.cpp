@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "toolkit/controls.h"
+#include "toolkit/pixels.h"
 
 namespace tk::qt {
 
@@ -149,8 +150,8 @@ int textWidth(const QString& text, const tk::Font& font, float twipsPerPixel) {
 }
 
 QRect pixelRect(float left, float top, float width, float height, float twipsPerPixel) {
-  return QRect(qRound(left / twipsPerPixel), qRound(top / twipsPerPixel), qRound(width / twipsPerPixel),
-               qRound(height / twipsPerPixel));
+  return QRect(toPixels(left, twipsPerPixel), toPixels(top, twipsPerPixel), toPixels(width, twipsPerPixel),
+               toPixels(height, twipsPerPixel));
 }
 
 QRect PaintedControl::reach() const {

@@ -39,7 +39,7 @@ inline constexpr int kPicturesKept = 64;
 int textWidth(const QString& text, const tk::Font& font, float twipsPerPixel);
 inline constexpr std::size_t kWidthsKept = 512;
 
-// Twips to logical pixels: positions and sizes are rounded each on its own, as the design does.
+// Twips to logical pixels: positions and sizes are rounded each on its own (toolkit/pixels.h).
 QRect pixelRect(float left, float top, float width, float height, float twipsPerPixel);
 
 // What one windowless control looks like, in pixels of its container.
