@@ -2,6 +2,10 @@
 # only the system's own DLLs, and the headless tests, run under wine when cross-built.
 add_link_options(-static -static-libgcc -static-libstdc++)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+enable_language(RC)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+add_subdirectory(toolkit/win32)
 
 if(ZORKUN_TESTS)
   # GoogleTest from its sources, built with this compiler (Debian's package `googletest`).
