@@ -1,5 +1,6 @@
 // The program on Windows: the main window of the game, shown by the Win32 front end.
 #include <windows.h>
+// After windows.h, which it builds on.
 #include <objbase.h>
 
 #include <cstdlib>

@@ -117,6 +117,13 @@ Control* ControlHost::controlOf(HWND hwnd) {
 
 void ControlHost::syncChild(Control& control, Child& child, float tpp, UINT dpi) {
   HWND w = child.hwnd;
+  // Placed first: a box scrolls its text to fit the width it has when the text is set.
+  const RECT r = pixelRect(control.Left, control.Top, control.Width, control.Height, tpp);
+  RECT now;
+  ::GetWindowRect(w, &now);
+  ::MapWindowPoints(HWND_DESKTOP, surface_, reinterpret_cast<POINT*>(&now), 2);
+  if (now.left != r.left || now.top != r.top || now.right != r.right || now.bottom != r.bottom)
+    ::SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
   switch (control.kind()) {
     case ControlKind::CommandButton: {
       auto& model = static_cast<CommandButton&>(control);
@@ -138,14 +145,17 @@ void ControlHost::syncChild(Control& control, Child& child, float tpp, UINT dpi)
       auto& model = static_cast<TextBox&>(control);
       const std::wstring text = wide(model.Text());
       if (text != windowText(w)) {
-        // The caret stays where typing left it, moved by what the filter took out.
         DWORD start = 0, end = 0;
         ::SendMessageW(w, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         const int shown = static_cast<int>(windowText(w).size());
         ::SetWindowTextW(w, text.c_str());
-        const int caret = std::clamp(static_cast<int>(end) + static_cast<int>(text.size()) - shown, 0,
-                                     static_cast<int>(text.size()));
-        ::SendMessageW(w, EM_SETSEL, caret, caret);
+        // In a box being typed in, the caret stays where typing left it, moved by what the filter
+        // took out; elsewhere the text shows from its start.
+        if (::GetFocus() == w) {
+          const int caret = std::clamp(static_cast<int>(end) + static_cast<int>(text.size()) - shown, 0,
+                                       static_cast<int>(text.size()));
+          ::SendMessageW(w, EM_SETSEL, caret, caret);
+        }
       }
       if (((::GetWindowLongW(w, GWL_STYLE) & ES_READONLY) != 0) != model.Locked)
         ::SendMessageW(w, EM_SETREADONLY, model.Locked, 0);
@@ -175,12 +185,6 @@ void ControlHost::syncChild(Control& control, Child& child, float tpp, UINT dpi)
     default:
       break;
   }
-  const RECT r = pixelRect(control.Left, control.Top, control.Width, control.Height, tpp);
-  RECT now;
-  ::GetWindowRect(w, &now);
-  ::MapWindowPoints(HWND_DESKTOP, surface_, reinterpret_cast<POINT*>(&now), 2);
-  if (now.left != r.left || now.top != r.top || now.right != r.right || now.bottom != r.bottom)
-    ::SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
   if ((::IsWindowEnabled(w) != FALSE) != control.Enabled) ::EnableWindow(w, control.Enabled);
   const bool visible = (::GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE) != 0;
   if (visible != control.Visible) ::ShowWindow(w, control.Visible ? SW_SHOWNA : SW_HIDE);
@@ -494,10 +498,10 @@ void FormWindow::syncIcon() {
 
 void FormWindow::syncCursor() {
   const Form& f = *form_;
-  const bool same = f.MousePointer == pointer_ &&
-                    (f.MousePointer != MousePointer::Custom ||
-                     (f.MouseIcon.source == pointerPicture_ && f.MouseIconHotX == pointerHotX_ &&
-                      f.MouseIconHotY == pointerHotY_ && dpi_ == pointerDpi_));
+  const bool same =
+      f.MousePointer == pointer_ && (f.MousePointer != MousePointer::Custom ||
+                                     (f.MouseIcon.source == pointerPicture_ && f.MouseIconHotX == pointerHotX_ &&
+                                      f.MouseIconHotY == pointerHotY_ && dpi_ == pointerDpi_));
   if (same && cursor_) return;
   pointer_ = f.MousePointer;
   pointerPicture_ = f.MouseIcon.source;
@@ -607,7 +611,7 @@ void FormWindow::reportPlacement() {
   ::GetClientRect(hwnd_, &client);
   POINT origin{0, 0};
   ::ClientToScreen(hwnd_, &origin);
-  const WindowState state = ::IsIconic(hwnd_) ? WindowState::Minimized
+  const WindowState state = ::IsIconic(hwnd_)   ? WindowState::Minimized
                             : ::IsZoomed(hwnd_) ? WindowState::Maximized
                                                 : WindowState::Normal;
   if (state != WindowState::Minimized)

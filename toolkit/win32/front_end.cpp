@@ -144,7 +144,9 @@ void FrontEnd::setFocus(Control& control) {
   if (FormWindow* w = window(control.form())) w->requestFocus();
 }
 
-void FrontEnd::popupMenu(Form& form, Menu& menu) { pendingMenu_ = std::make_unique<PendingMenu>(PendingMenu{&form, &menu}); }
+void FrontEnd::popupMenu(Form& form, Menu& menu) {
+  pendingMenu_ = std::make_unique<PendingMenu>(PendingMenu{&form, &menu});
+}
 
 void FrontEnd::showPendingMenu() {
   const PendingMenu pending = *pendingMenu_;
@@ -168,8 +170,8 @@ void FrontEnd::showPendingMenu() {
   // The menu's window must be in front, or the menu does not close when the user clicks away.
   ::SetForegroundWindow(w->hwnd());
   menuOpen_ = true;
-  const UINT chosen = static_cast<UINT>(::TrackPopupMenuEx(popup, TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-                                                            at.x, at.y, w->hwnd(), nullptr));
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenuEx(popup, TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, w->hwnd(), nullptr));
   menuOpen_ = false;
   ::DestroyMenu(popup);
   if (chosen == 0 || chosen > items.size()) return;

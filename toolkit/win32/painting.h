@@ -31,7 +31,7 @@ struct PaintedControl {
   COLORREF fore = 0, back = 0, edge = 0;
   bool opaque = false, border = false;
   tk::Font font;
-  RECT textRect{};  // a see-through label's one word wider than the label shows whole
+  RECT textRect{};   // a see-through label's one word wider than the label shows whole
   POINT p1{}, p2{};  // Line
   int lineWidth = 1;
   int natural = 32;  // an unstretched picture's size in device pixels

@@ -80,7 +80,8 @@ std::vector<std::uint8_t> decode(const std::string& source, int width, int heigh
       FAILED(scaler->Initialize(frame.p, static_cast<UINT>(width), static_cast<UINT>(height),
                                 WICBitmapInterpolationModeFant)) ||
       FAILED(wic->CreateFormatConverter(converter.out())) ||
-      FAILED(converter->Initialize(scaler.p, premultiplied ? GUID_WICPixelFormat32bppPBGRA : GUID_WICPixelFormat32bppBGRA,
+      FAILED(converter->Initialize(scaler.p,
+                                   premultiplied ? GUID_WICPixelFormat32bppPBGRA : GUID_WICPixelFormat32bppBGRA,
                                    WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom)))
     return {};
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);

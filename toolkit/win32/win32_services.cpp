@@ -1,6 +1,7 @@
 #include "toolkit/win32/win32_services.h"
 
 #include <windows.h>
+// After windows.h, which they build on.
 #include <mmsystem.h>
 #include <shlobj.h>
 
