@@ -45,15 +45,20 @@ close_game() {
   return 1
 }
 
-# The top-left corner of a visible window at the pointer: where a pop-up menu opens.
-window_at_pointer() {
-  local x y w
-  eval "$(xdotool getmouselocation --shell)"
+# Whether a visible window other than the game's has its top-left corner at X Y: where a pop-up
+# menu opens.
+window_at() {
+  local w
   for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
     [ "$w" = "$WID" ] && continue
-    case $(desktop_inner "$w") in "$X $Y "*) return 0 ;; esac
+    case $(desktop_inner "$w") in "$1 $2 "*) return 0 ;; esac
   done
   return 1
+}
+window_at_pointer() {
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  window_at "$X" "$Y"
 }
 
 # The colour of one pixel of the screen, as ImageMagick names it.
@@ -100,6 +105,12 @@ xdotool key Escape
 sleep 0.5
 no_window_at_pointer() { ! window_at_pointer; }
 check "Esc closes it" no_window_at_pointer
+# With the pointer away from the window, the Menu key opens it at the client area's corner.
+xdotool mousemove 5 5 key Menu
+sleep 0.7
+check "the Menu key opens it at the window's top-left corner" window_at "$x" "$y"
+xdotool key Escape
+sleep 0.5
 
 # The menu's last items, from the bottom: Выход, О Программе...
 xdotool mousemove --window "$WID" 300 200 click 3

@@ -127,7 +127,7 @@ void ControlHost::syncChild(Control& control, Child& child, float tpp, UINT dpi)
   switch (control.kind()) {
     case ControlKind::CommandButton: {
       auto& model = static_cast<CommandButton&>(control);
-      const std::wstring caption = wide(model.Caption);
+      const std::wstring caption = wide(model.Caption.get());
       if (caption != child.text) {
         child.text = caption;
         ::SetWindowTextW(w, caption.c_str());
@@ -312,8 +312,8 @@ void FrameSurface::paint() {
   RECT box = client;
   box.top += metrics.tmHeight / 2;
   ::DrawEdge(dc, &box, EDGE_ETCHED, BF_RECT);
-  if (!frame_.Caption.empty()) {
-    const std::wstring caption = wide(frame_.Caption);
+  if (!frame_.Caption->empty()) {
+    const std::wstring caption = wide(frame_.Caption.get());
     const int pad = scaled(8, dpi);
     SIZE size{};
     ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);

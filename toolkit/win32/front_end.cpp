@@ -165,8 +165,18 @@ void FrontEnd::showPendingMenu() {
     UINT flags = MF_STRING | (item->Checked ? MF_CHECKED : MF_UNCHECKED) | (item->Enabled ? MF_ENABLED : MF_GRAYED);
     ::AppendMenuW(popup, flags, items.size(), wide(item->Caption).c_str());
   }
+  // At the pointer when it is over the window's client area (always so after a press), else,
+  // asked for from the keyboard, at the client area's top-left corner.
   POINT at;
   ::GetCursorPos(&at);
+  RECT client;
+  ::GetClientRect(w->hwnd(), &client);
+  POINT inside = at;
+  ::ScreenToClient(w->hwnd(), &inside);
+  if (!::PtInRect(&client, inside)) {
+    at = {0, 0};
+    ::ClientToScreen(w->hwnd(), &at);
+  }
   // The menu's window must be in front, or the menu does not close when the user clicks away.
   ::SetForegroundWindow(w->hwnd());
   menuOpen_ = true;
@@ -211,18 +221,41 @@ void FrontEnd::runModal(Form& form) {
   if (quit) ::PostQuitMessage(static_cast<int>(msg.wParam));
 }
 
+namespace {
+
+bool modifierHeld(int key) { return ::GetKeyState(key) < 0; }
+
+// The keys that ask for a window's menu: the Menu key, and Shift+F10 for keyboards without one.
+bool isMenuKey(const MSG& msg) {
+  const bool ctrlAltWin =
+      modifierHeld(VK_CONTROL) || modifierHeld(VK_MENU) || modifierHeld(VK_LWIN) || modifierHeld(VK_RWIN);
+  if (ctrlAltWin) return false;
+  if (msg.wParam == VK_APPS) return !modifierHeld(VK_SHIFT);
+  return msg.wParam == VK_F10 && modifierHeld(VK_SHIFT);
+}
+
+}  // namespace
+
 bool FrontEnd::preTranslate(MSG& msg) {
-  if (msg.message != WM_KEYDOWN || (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN)) return false;
-  if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0 || ::GetKeyState(VK_LWIN) < 0 ||
-      ::GetKeyState(VK_RWIN) < 0)
+  const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  const bool up = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
+  if (!down && !up) return false;
+  const bool menuKey = isMenuKey(msg);
+  const bool escape = msg.wParam == VK_ESCAPE && msg.message == WM_KEYDOWN;
+  const bool enter = msg.wParam == VK_RETURN && msg.message == WM_KEYDOWN;
+  if (!menuKey && !escape && !enter) return false;
+  if (!menuKey && (modifierHeld(VK_CONTROL) || modifierHeld(VK_MENU) || modifierHeld(VK_LWIN) || modifierHeld(VK_RWIN)))
     return false;
   HWND root = ::GetAncestor(msg.hwnd, GA_ROOT);
   for (auto& [form, w] : windows_) {
     if (w->hwnd() != root) continue;
     // Taken before a focused button or box sees it, so Enter clicks once; a held key clicks once.
+    // The Menu key's release is taken too: a box would follow it with a menu of its own.
     const bool repeat = (msg.lParam & (1 << 30)) != 0;
-    if (!repeat) {
-      if (msg.wParam == VK_ESCAPE)
+    if (down && !repeat) {
+      if (menuKey)
+        w->deliver([](Form& f) { f.keyMenu(); });
+      else if (escape)
         w->deliver([](Form& f) { f.keyEscape(); });
       else
         w->deliver([](Form& f) { f.keyEnter(); });

@@ -135,15 +135,15 @@ std::vector<RECT> WindowlessLayer::sync(const Container& container, float tpp, U
     switch (c->kind()) {
       case ControlKind::Image: {
         const auto& image = static_cast<const Image&>(*c);
-        if (image.Picture.empty()) continue;  // a cover: it takes presses and shows nothing
-        p.picture = image.Picture.source;
+        if (image.Picture->empty()) continue;  // a cover: it takes presses and shows nothing
+        p.picture = image.Picture->source;
         p.stretch = image.Stretch;
         p.natural = scaled(32, dpi);
         break;
       }
       case ControlKind::Label: {
         const auto& label = static_cast<const Label&>(*c);
-        p.caption = wide(label.Caption);
+        p.caption = wide(label.Caption.get());
         p.alignment = label.Alignment;
         p.fore = colourOf(label.ForeColor);
         p.opaque = label.BackStyle == BackStyle::Opaque;
