@@ -546,6 +546,26 @@ TEST_F(MainWindow, TypingInANameBoxReachesTheGameThroughItsFilter) {
   EXPECT_EQ(locked->text().toStdString(), form->Text1(4).Text());
 }
 
+TEST_F(MainWindow, TheWonRowTakesTheFocusWithItsNameSelectedSoTypingReplacesIt) {
+  run([&] {
+    for (int row = 1; row <= 10; ++row) form->State.LiderRat[row] = -32000;
+    form->State.CurName = "Иван Петров";
+    form->mnuGameStart.click();
+    form->MnuCancel1_Click();
+  });
+  auto* box = widget<QLineEdit>(form->Text1(1));
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(window().focusWidget(), box);
+  EXPECT_EQ(box->selectedText(), QString::fromUtf8("Иван Петров"));
+  for (const char* letter : {"М", "а", "ш", "а"}) key(box, Qt::Key_A, QString::fromUtf8(letter));
+  key(box, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(box->text(), QString::fromUtf8("Маша"));
+  EXPECT_EQ(form->State.LiderName[1], "Маша");
+  EXPECT_EQ(form->State.CurName, "Маша");
+  EXPECT_TRUE(form->Frame2.Visible) << "Enter keeps the name and the table";
+}
+
 TEST_F(MainWindow, TheModelsMinimumSizeIsPushedToTheRealWindow) {
   const struct {
     QSize asked;       // client size the user drags to

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -224,8 +225,12 @@ void FormWindow::sync() {
   if (active != focused_ || focusRequested_) {
     focusRequested_ = false;
     focused_ = active;
-    if (QWidget* w = widgetOf(active); w && w->isVisibleTo(this) && w->isEnabled() && !w->hasFocus())
+    if (QWidget* w = widgetOf(active); w && w->isVisibleTo(this) && w->isEnabled() && !w->hasFocus()) {
       w->setFocus(Qt::OtherFocusReason);
+      // A box the program gives the focus has all its text selected, as one tabbed into: typing
+      // replaces the name, Enter keeps it.
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+    }
   }
 }
 
