@@ -3,6 +3,7 @@
 
 #include "app/form1.h"
 #include "app/form7.h"
+#include "app/window_placement.h"
 #include "game/int16.h"
 #include "records/name_filter.h"
 #include "records/safe_file.h"
@@ -39,19 +40,18 @@ void Form1::Form_Load() {
 }
 
 void Form1::ApplySettings() {
+  // The desktop may have changed since the window closed (a screen removed, a smaller one): the
+  // placement is made to fit the screens there are, and is what the window returns to.
+  const tk::Rect placed =
+      placement::onDesktop({State.MeLeft, State.MeTop, State.MeWidth, State.MeHeight}, services().screenAreas());
+  State.MeLeft = placed.left;
+  State.MeTop = placed.top;
+  State.MeWidth = placed.width;
+  State.MeHeight = placed.height;
   setLeft(State.MeLeft);
   setTop(State.MeTop);
   setWidth(State.MeWidth);  // the layout keeps the window at the minimum size or above
   setHeight(State.MeHeight);
-  // A window that would open wholly off the screen (a monitor since removed) comes up centred.
-  const tk::Rect at = normalPlacement();
-  const float sw = services().screenWidth(), sh = services().screenHeight();
-  if (at.left + at.width <= 0 || at.left >= sw || at.top + at.height <= 0 || at.top >= sh) {
-    State.MeLeft = (sw - at.width) / 2;
-    State.MeTop = (sh - at.height) / 2;
-    setLeft(State.MeLeft);
-    setTop(State.MeTop);
-  }
   setWindowState(static_cast<tk::WindowState>(State.MeWindowState));
 
   MnuGameForvard.Checked = State.GameForvard != 0;

@@ -247,8 +247,11 @@ TEST_F(SettingsFile, AFileIsReadByItsRules) {
        kHead + "MeLeft=40000\r\nMeTop=0\r\nMeWidth=100\r\n",
        {.placement = tk::Rect{5180, 3260, 5000, 5000}}},
       {"a window partly on the screen stays where it was",
+       kHead + "MeLeft=-4000\r\nMeTop=3000\r\nMeWidth=8000\r\nMeHeight=6000\r\n",
+       {.placement = tk::Rect{-4000, 3000, 8000, 6000}}},
+      {"a title bar above the top edge comes down to it",
        kHead + "MeLeft=-4000\r\nMeTop=-3000\r\nMeWidth=8000\r\nMeHeight=6000\r\n",
-       {.placement = tk::Rect{-4000, -3000, 8000, 6000}}},
+       {.placement = tk::Rect{-4000, 0, 8000, 6000}}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,12 +3,18 @@
 // implementation, tests a fake that records every call.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tk {
 
 class Form;
 class Menu;
 class Control;
+
+// A part of the desktop, in twips, in the desktop's own coordinates.
+struct ScreenArea {
+  float left = 0, top = 0, width = 0, height = 0;
+};
 
 struct ProgramInfo {
   std::string folder;    // the folder of the program's own file, without a trailing separator
@@ -36,6 +42,9 @@ class Services {
   virtual float screenHeight() = 0;
   virtual float twipsPerPixelX() = 0;
   virtual float twipsPerPixelY() = 0;
+  // The part of each screen that windows may take (without the panels and docks on it), the
+  // primary screen first. Where a platform knows no more, the whole primary screen.
+  virtual std::vector<ScreenArea> screenAreas() { return {{0, 0, screenWidth(), screenHeight()}}; }
 
   virtual ProgramInfo program() = 0;
   // Where per-user settings go when the program's folder cannot be written.

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "toolkit/controls.h"
+#include "toolkit/pixels.h"
 #include "toolkit/qt/control_host.h"
 #include "toolkit/qt/front_end.h"
 #include "toolkit/qt/painting.h"
@@ -263,14 +264,14 @@ void FormWindow::syncPlacement(float tpp) {
   if (f.WindowState() == WindowState::Normal && knownState_ == WindowState::Normal && !(model == known_)) {
     known_ = model;
     const FrameInsets in = f.frameInsets();
-    const QSize client(std::max(1, qRound((model.width - in.left - in.right) / tpp)),
-                       std::max(1, qRound((model.height - in.top - in.bottom) / tpp)));
+    const QSize client(std::max(1, toPixels(model.width - in.left - in.right, tpp)),
+                       std::max(1, toPixels(model.height - in.top - in.bottom, tpp)));
     pushedClient_ = client;
     if (f.BorderStyle == WindowBorder::FixedDialog)
       setFixedSize(client);
     else
       resize(client);
-    move(qRound(model.left / tpp), qRound(model.top / tpp));  // the outer corner
+    move(toPixels(model.left, tpp), toPixels(model.top, tpp));  // the outer corner
   }
 
   if (!f.Visible()) {

@@ -208,8 +208,8 @@ bool describe(const Control& c, float twipsPerPixel, const QPalette& palette, Pa
     case ControlKind::Line: {
       const auto& line = static_cast<const Line&>(c);
       p.rect = {};
-      p.line = QLine(qRound(line.X1 / twipsPerPixel), qRound(line.Y1 / twipsPerPixel), qRound(line.X2 / twipsPerPixel),
-                     qRound(line.Y2 / twipsPerPixel));
+      p.line = QLine(toPixels(line.X1, twipsPerPixel), toPixels(line.Y1, twipsPerPixel),
+                     toPixels(line.X2, twipsPerPixel), toPixels(line.Y2, twipsPerPixel));
       p.lineWidth = std::max(1, line.BorderWidth.get());
       p.fore = qtColour(line.BorderColor, palette);
       return true;

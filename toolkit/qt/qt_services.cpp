@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTime>
+#include <algorithm>
 
 #include "toolkit/qt/front_end.h"
 
@@ -74,6 +75,22 @@ float QtServices::screenWidth() {
 float QtServices::screenHeight() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? static_cast<float>(screen->geometry().height()) * twipsPerPixelY() : 0.0f;
+}
+
+std::vector<ScreenArea> QtServices::screenAreas() {
+  // Every screen of the desktop, the primary first; in the twips of the primary screen, as the
+  // front end places windows.
+  std::vector<ScreenArea> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  QList<QScreen*> screens = QGuiApplication::screens();
+  std::stable_partition(screens.begin(), screens.end(), [&](const QScreen* s) { return s == primary; });
+  const float tx = twipsPerPixelX(), ty = twipsPerPixelY();
+  for (const QScreen* s : screens) {
+    const QRect g = s->availableGeometry();
+    areas.push_back({float(g.x()) * tx, float(g.y()) * ty, float(g.width()) * tx, float(g.height()) * ty});
+  }
+  if (areas.empty()) return Services::screenAreas();
+  return areas;
 }
 
 ProgramInfo QtServices::program() {

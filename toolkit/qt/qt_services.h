@@ -33,6 +33,7 @@ class QtServices : public tk::Services {
   float screenHeight() override;
   float twipsPerPixelX() override;
   float twipsPerPixelY() override;
+  std::vector<ScreenArea> screenAreas() override;
 
   ProgramInfo program() override;
   std::string userConfigFolder() override;

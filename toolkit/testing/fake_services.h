@@ -45,6 +45,7 @@ class FakeServices : public Services {
   int waveOutputs = 1;
   float screenW = 15360, screenH = 11520;
   float tppX = 15, tppY = 15;
+  std::vector<ScreenArea> areas;  // none: the whole screen of screenW x screenH
   ProgramInfo info{"", "zorkun50", "Зоркун 50", 2, 3, 0};
   std::string configFolder;
   double clockReading = 43200.0;
@@ -59,6 +60,7 @@ class FakeServices : public Services {
   float screenHeight() override { return screenH; }
   float twipsPerPixelX() override { return tppX; }
   float twipsPerPixelY() override { return tppY; }
+  std::vector<ScreenArea> screenAreas() override { return areas.empty() ? Services::screenAreas() : areas; }
   ProgramInfo program() override { return info; }
   std::string userConfigFolder() override { return configFolder; }
   void popupMenu(Form& f, Menu& m) override { popups.emplace_back(&f, &m); }
