@@ -517,6 +517,36 @@ TEST_F(MainWindow, LeaderboardRowsPaintTheirBackgroundsInsideTheFrame) {
   EXPECT_NE(QColor(border), QColor(0, 255, 0)) << "the single border is drawn round the label";
 }
 
+// Also run at 1.25, 1.5, 1.75 and 2 times the scale.
+TEST_F(MainWindow, OnDrawnPixelsEveryLeaderboardCellShowsAllFourBorderLines) {
+  run([&] {
+    form->mnuGameLiders.click();
+    // Empty cells: from a cell's middle, white runs to its border on every side.
+    for (int row = 1; row <= 10; ++row) form->Label3(row).Caption = form->Label4(row).Caption = "";
+  });
+  QWidget* table = widget(form->Frame2);
+  ASSERT_NE(table, nullptr);
+  // The whole client area, as the window shows it: at a fractional scale the panel itself starts
+  // between two device pixels.
+  const QImage image = canvas().grab().toImage();
+  const qreal dpr = image.devicePixelRatio();
+  const QRgb edge = table->palette().color(QPalette::Dark).rgb();
+  const QRgb white = qRgb(255, 255, 255);
+  for (int row = 1; row <= 10; ++row)
+    for (const tk::Label* cell : {&form->Label3(row), &form->Label4(row)}) {
+      SCOPED_TRACE(cell->Name + "(" + std::to_string(row) + ")");
+      const QPointF centre =
+          QPointF(table->pos()) + QPointF(cell->Left + cell->Width / 2, cell->Top + cell->Height / 2) / 15;
+      const QPoint middle = (centre * dpr).toPoint();
+      ASSERT_EQ(image.pixel(middle), white);
+      for (const QPoint step : {QPoint(-1, 0), QPoint(0, -1), QPoint(1, 0), QPoint(0, 1)}) {
+        QPoint at = middle;
+        while (image.valid(at + step) && image.pixel(at) == white) at += step;
+        EXPECT_EQ(QColor(image.pixel(at)), QColor(edge)) << "towards " << step.x() << "," << step.y();
+      }
+    }
+}
+
 TEST_F(MainWindow, TypingInANameBoxReachesTheGameThroughItsFilter) {
   run([&] { form->mnuGameLiders.click(); });
   run([&] { form->Text1(3).Locked = false; });

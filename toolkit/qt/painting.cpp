@@ -108,6 +108,20 @@ void drawPlaceholder(QPainter& painter, const QRect& rect) {
   painter.restore();
 }
 
+// A single border just inside `rect`, of whole device pixels and as thick on every side at any
+// scale: a pen's line at a fractional scale straddles the edge, and half of it, or all, is lost.
+void drawBorder(QPainter& painter, const QRect& rect, const QColor& colour, qreal dpr) {
+  // The device pixels the rectangle covers, its edges rounded as the raster engine rounds them.
+  const int left = qRound(rect.left() * dpr), top = qRound(rect.top() * dpr);
+  const int right = qRound((rect.right() + 1) * dpr), bottom = qRound((rect.bottom() + 1) * dpr);
+  const int line = std::max(1, int(dpr));
+  auto fill = [&](int x, int y, int w, int h) { painter.fillRect(QRectF(x / dpr, y / dpr, w / dpr, h / dpr), colour); };
+  fill(left, top, right - left, line);
+  fill(left, bottom - line, right - left, line);
+  fill(left, top, line, bottom - top);
+  fill(right - line, top, line, bottom - top);
+}
+
 }  // namespace
 
 QPixmap picturePixmap(const QString& source, QSize size, qreal dpr) {
@@ -303,14 +317,12 @@ void WindowlessLayer::paint(QPainter& painter, const QRegion& clip, qreal dpr) c
         if (p.rect.isEmpty()) break;
         painter.save();
         QRect text = p.textRect.isNull() ? p.rect : p.textRect;
-        painter.setClipRect(text, Qt::IntersectClip);
         if (p.opaque) painter.fillRect(p.rect, p.back);
         if (p.border) {
-          painter.setPen(p.edge);
-          painter.setBrush(Qt::NoBrush);
-          painter.drawRect(p.rect.adjusted(0, 0, -1, -1));
+          drawBorder(painter, p.rect, p.edge, dpr);
           text.adjust(2, 1, -2, -1);
         }
+        painter.setClipRect(text, Qt::IntersectClip);
         int flags = Qt::AlignTop | Qt::TextWordWrap;
         flags |= p.alignment == Alignment::Right    ? Qt::AlignRight
                  : p.alignment == Alignment::Center ? Qt::AlignHCenter
