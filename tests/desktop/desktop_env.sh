@@ -4,8 +4,9 @@
 #   desktop_start [--wm openbox|twm|none] [--screen WxH]... [--pulse]
 # starts Xvfb on a display it picks itself (-displayfd), several --screen options joined by
 # Xinerama into one desktop, the window manager (openbox by default) and, with --pulse, a
-# PulseAudio with a null sink; it waits until each is ready and exports DISPLAY,
-# XDG_RUNTIME_DIR, XDG_CONFIG_HOME, HOME and PULSE_SERVER into that private world. Everything is
+# PulseAudio with a null sink (one that does not rewind, so a recording of its monitor keeps every
+# moment); it waits until each is ready and exports DISPLAY, XDG_RUNTIME_DIR, XDG_CONFIG_HOME, HOME
+# and PULSE_SERVER into that private world (the sound server's process in DESKTOP_PULSE). Everything is
 # stopped and the temporary folder ($DESKTOP_DIR) removed when the script exits; a script that
 # wants to keep the folder for a failure sets DESKTOP_KEEP=1.
 # A missing tool ends the script with 77, which CTest reports as skipped.
@@ -112,8 +113,9 @@ desktop_start() {
   if [ "$pulse" = 1 ]; then
     export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
     pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --use-pid-file=no --system=false \
-      --load=module-native-protocol-unix --load="module-null-sink sink_name=desk" >"$DESKTOP_DIR/pa.log" 2>&1 &
-    desktop_track $!
+      --load=module-native-protocol-unix --load="module-null-sink sink_name=desk norewinds=1" >"$DESKTOP_DIR/pa.log" 2>&1 &
+    DESKTOP_PULSE=$!
+    desktop_track "$DESKTOP_PULSE"
     for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
     pactl info >/dev/null 2>&1 || { echo "skipped: PulseAudio did not start"; exit 77; }
     pactl set-default-sink desk

@@ -1,7 +1,7 @@
 # The game on the private desktop of desktop_env.sh, for test scripts (bash). Source both:
 #   . "$(dirname "$0")/desktop_env.sh"; . "$(dirname "$0")/game_env.sh"
-#   zorkun_prepare BUILD_DIR   a fresh copy of the program and its cues in $GAME_DIR; the
-#                              settings file is $INI
+#   zorkun_prepare BUILD_DIR   a fresh copy of the program, its sound module and its cues in
+#                              $GAME_DIR; the settings file is $INI
 #   zorkun_seed [KEY=VALUE]... writes a settings file this version reads: the defaults of the
 #                              table below (a placement of 100,80 600x450 px at 96 DPI, 50-shot
 #                              games, the name "Маша", a table every game beats), changed by
@@ -22,7 +22,7 @@
 zorkun_prepare() {
   GAME_DIR=$DESKTOP_DIR/game
   mkdir -p "$GAME_DIR"
-  cp "$1/zorkun50" "$1"/*.WAV "$GAME_DIR/"
+  cp "$1/zorkun50" "$1/zorkun50-sound.so" "$1"/*.WAV "$GAME_DIR/"
   INI=$GAME_DIR/ZORKUN50.INI
 }
 
