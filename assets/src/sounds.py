@@ -11,9 +11,9 @@ script always writes the same bytes.
   3.WAV  end of a game: a rising C major arpeggio on a bell-like tone, about 1.2 s
 
 All three are mono, 16-bit PCM at 22050 Hz. Each starts and ends at zero through short
-raised-cosine fades, begins after 30 ms of silence, because a sound stream that starts
-drops its first 20 ms or so (the shot's crack would go), and ends in 0.15 s of silence, because
-QSoundEffect may cut the last 100-150 ms of a sound. Loudness: every cue is scaled so that its loudest 50 ms window has the same
+raised-cosine fades and begins at once: the game's sound stream is open all the time, so a cue
+loses nothing at its start, and every millisecond of silence before it would be heard as a shot
+that sounds late. Loudness: every cue is scaled so that its loudest 50 ms window has the same
 RMS level; the level is the highest one at which no cue peaks above -1 dBFS.
 """
 
@@ -25,8 +25,7 @@ import sys
 import wave
 
 RATE = 22050
-LEAD_SILENCE = 0.03   # seconds of silence before the sound: too short to hear as a delay
-TAIL_SILENCE = 0.15   # seconds of silence after the sound
+TAIL_SILENCE = 0.02   # seconds of silence after the sound
 WINDOW = 0.050        # loudness window, seconds
 PEAK_LIMIT = 10 ** (-1 / 20)  # -1 dBFS
 
@@ -121,7 +120,7 @@ def loudness(samples):
 
 
 def write(path, samples):
-    samples = [0.0] * int(LEAD_SILENCE * RATE) + samples + [0.0] * int(TAIL_SILENCE * RATE)
+    samples = samples + [0.0] * int(TAIL_SILENCE * RATE)
     frames = b"".join(struct.pack("<h", max(-32767, min(32767, round(s * 32767))))
                       for s in samples)
     with wave.open(path, "wb") as f:

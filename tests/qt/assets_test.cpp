@@ -324,14 +324,9 @@ TEST(Cues, EachIsShortMono16BitPcm) {
     const double audible = double(last - first + 1) / wav.rate;
     EXPECT_LT(audible, c.maxAudible);
     EXPECT_GT(audible, 0.05);
-    // A starting sound stream drops its first 20 ms or so: 30 ms of silence let the whole cue
-    // through, too little to hear as a delay.
-    EXPECT_GT(double(first) / wav.rate, 0.025) << "the cue needs its lead-in";
-    EXPECT_LT(double(first) / wav.rate, 0.035) << "the sound must start on cue";
-    // Silence at the end keeps QSoundEffect from cutting the sound's own tail.
-    const double trailing = double(s.size() - 1 - last) / wav.rate;
-    EXPECT_GE(trailing, 0.1);
-    EXPECT_LE(trailing, 0.2);
+    // The stream starts a cue on the sample: silence before the sound would only be heard as a
+    // shot that sounds late.
+    EXPECT_LT(double(first) / wav.rate, 0.005) << "the sound must start on cue";
     EXPECT_LT(*std::max_element(s.begin(), s.end()), 32767) << "clipped";
     EXPECT_GT(*std::min_element(s.begin(), s.end()), -32767) << "clipped";
   }

@@ -6,7 +6,7 @@
 // same offset puts it, give or take one buffer of the stream.
 // A call is heard when the recording, from its start to where the next call cuts it off (or to
 // its end), matches the file that far: a cue cut short by a cue it did not stop, or mixed with one
-// that went on sounding, does not match. A call followed by the next within --excuse ms (60) is
+// that went on sounding, does not match. A call followed by the next within --excuse ms (40) is
 // cut off in its first tens of milliseconds and is not looked for. --silent asks that nothing
 // sounds between two wall-clock times. Exits 1 when a call is not heard or a silence is broken.
 #include <algorithm>
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
       if (fields >> c.wallMs && std::getline(fields >> std::ws, c.path)) calls.push_back(c);
     }
   }
-  double excuseMs = 60;
+  double excuseMs = 40;
   std::vector<std::pair<double, double>> silences;
   for (int a = 3; a < argc; ++a) {
     if (std::strcmp(argv[a], "--excuse") == 0 && a + 1 < argc) {
