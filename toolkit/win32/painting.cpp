@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "toolkit/controls.h"
+#include "toolkit/pixels.h"
 #include "toolkit/win32/pictures.h"
 #include "toolkit/win32/text.h"
 
@@ -46,7 +47,8 @@ COLORREF colourOf(const tk::Colour& colour) {
   return 0;
 }
 
-int pixels(float twips, float tpp) { return static_cast<int>(std::lround(twips / tpp)); }
+// One rule with the toolkit's presses: a control takes the presses on the pixels it is drawn on.
+int pixels(float twips, float tpp) { return toPixels(twips, tpp); }
 
 RECT pixelRect(float left, float top, float width, float height, float tpp) {
   const int x = pixels(left, tpp), y = pixels(top, tpp);
