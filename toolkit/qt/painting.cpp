@@ -244,11 +244,14 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
   const auto& controls = container.windowlessControls();
   if (!full && !container.dirty()) return {};
 
-  std::vector<PaintedControl> next;
+  // The buffers of the last sync are used again: a motion tick changes ten controls of thirty.
+  std::vector<PaintedControl>& next = scratch_;
+  next.clear();
   next.reserve(controls.size());
   QRegion dirty;
   // The controls last shown, matched in order; looked up by control only once the order breaks.
-  std::vector<char> matched(controls_.size(), 0);
+  std::vector<char>& matched = matched_;
+  matched.assign(controls_.size(), 0);
   std::unordered_map<const void*, std::size_t> index;
   std::size_t cursor = 0;
   auto find = [&](const Control* c) -> std::ptrdiff_t {
@@ -258,7 +261,8 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
     auto it = index.find(c);
     return it == index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
   };
-  std::vector<std::pair<std::size_t, std::size_t>> kept;  // (old index, new index), in the new order
+  auto& kept = kept_;  // (old index, new index), in the new order
+  kept.clear();
   for (Control* c : controls) {
     const bool changed = full || c->dirty();
     c->markClean();
@@ -267,7 +271,8 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
     if (old >= 0 && !changed) {
       matched[old] = 1;
       kept.emplace_back(old, next.size());
-      next.push_back(controls_[old]);
+      // Taken, not copied: of the old entry only its place (reach) is looked at again.
+      next.push_back(std::move(controls_[old]));
       continue;
     }
     PaintedControl p;
@@ -294,7 +299,7 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
           dirty += controls_[kept[a].first].reach().intersected(controls_[kept[b].first].reach());
           dirty += next[kept[a].second].reach().intersected(next[kept[b].second].reach());
         }
-  controls_ = std::move(next);
+  controls_.swap(next);
   return dirty;
 }
 

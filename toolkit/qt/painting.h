@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "toolkit/control.h"
@@ -84,6 +85,10 @@ class WindowlessLayer {
 
  private:
   std::vector<PaintedControl> controls_;
+  // Kept between syncs so that a sync allocates nothing.
+  std::vector<PaintedControl> scratch_;
+  std::vector<char> matched_;
+  std::vector<std::pair<std::size_t, std::size_t>> kept_;
   bool synced_ = false;
   float twipsPerPixel_ = 0;
   qint64 paletteKey_ = 0;
