@@ -711,6 +711,8 @@ TEST(SoundStart, TheDeviceCountComesAfterTheFirstFrameAndBeforeAnyInput) {
   form.load();
   form.show();
   front.sync();
+  // The window is placed and activated before it paints: those events wait for no count.
+  front.deliver([] {});
   EXPECT_EQ(services.counted, 0) << "counted before the first frame";
   EXPECT_TRUE(form.MnuGameSound.Checked);
   front.window(form)->canvas().grab();  // the first frame

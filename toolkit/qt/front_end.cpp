@@ -79,8 +79,9 @@ void FrontEnd::deliver(std::function<void()> event) {
     return;
   }
   ++busy_;
-  // The device count taken after the first frame reaches the model before any input does.
-  if (services_.waveOutputsAsked()) services_.answerWaveOutputs();
+  // The device count taken after the first frame reaches the model before any input does. The
+  // window's own events before that frame (placed, sized, activated) must not wait for it.
+  if (firstFrameSeen_ && services_.waveOutputsAsked()) services_.answerWaveOutputs();
   event();
   --busy_;
   sync();
