@@ -201,7 +201,6 @@ TEST_F(MainWindow, OnDrawnPixelsATargetIsHitOnItsLastPixelAndMissedOneOutside) {
   tk::Image& target = form->Image1(slot);
   // An opaque label under the target, on the same twips, shows the pixels the target covers.
   tk::Label& under = form->Label5;
-  const QColor marker(255, 0, 255);
   const struct {
     float left, top, size;
   } cases[] = {{1000, 1000, 480}, {1010, 995, 470}, {1507, 1493, 490}, {2003, 1511, 473}, {2520, 1245, 405}};
