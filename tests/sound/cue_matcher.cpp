@@ -3,7 +3,8 @@
 //   cue_matcher RECORDING.wav LOG [--excuse MS] [--silent FROM TO]...
 // LOG holds one line per play call, "WALL_MS PATH". The recording's own start is not known: the
 // first call is found near the first sound in the recording, and every other call where the
-// same offset puts it, give or take one buffer of the stream.
+// same offset puts it, 40 ms sooner to 60 ms later (the first may have waited longer for the
+// stream than the others, or less).
 // A call is heard when the recording, from its start to where the next call cuts it off (or to
 // its end), matches the file that far: a cue cut short by a cue it did not stop, or mixed with one
 // that went on sounding, does not match. A call followed by the next within --excuse ms (40) is
@@ -227,48 +228,43 @@ int main(int argc, char** argv) {
     // The next cue may start up to one buffer earlier relative to this one than they were asked for.
     const std::size_t span = std::min(cue.samples.size(), static_cast<std::size_t>(std::max(1L, samplesOf(gap - 20))));
     const long expected = samplesOf(c.wallMs + offsetMs);
-    // Piece by piece, each 20 ms where the one before ended, give or take 3 ms: a stream that ran
-    // dry for a moment (the machine busy) shifts what follows a little and loses no cue. The piece
-    // across such a seam matches neither side; it passes when the piece after it matches again.
-    const std::size_t piece = static_cast<std::size_t>(samplesOf(20));
+    // Piece by piece, each 10 ms where the one before ended, give or take 3 ms. A stream that ran
+    // dry for a moment (the machine busy) leaves a hole of silence and plays the rest of the cue
+    // later: the one or two pieces across the hole match neither side, and the one after them is
+    // looked for up to 25 ms later. More pieces in a row not found are more than a hole.
+    const std::size_t piece = static_cast<std::size_t>(samplesOf(10));
     const std::size_t end = std::min(span, endOfSound(cue.samples));
-    double lag = 0, firstLag = 0, worst = 1;
-    int seams = 0;
-    bool pendingSeam = false, heard = true;
-    // The first piece takes in the file's silent lead-in.
-    for (std::size_t from = 0, to = 0; from < end; from = to) {
+    double lag = 0, firstLag = 0, worst = 1, holes = 0;
+    int seams = 0, missed = 0;
+    bool found = false, heard = true;
+    // The first piece takes in the file's silent lead-in, if it has one.
+    for (std::size_t from = 0, to = 0; from < end && heard; from = to) {
       to = std::min(end, (from == 0 ? firstSound(cue.samples) : from) + piece);
       if (to - from < piece / 2) break;
-      if (from > 0 && loudness(cue.low, from, to) < 0.003) continue;  // too faint to tell
-      const double lo = from == 0 ? expected - samplesOf(15) : lag - samplesOf(3);
-      const double hi = from == 0 ? expected + samplesOf(40) : lag + samplesOf(3);
-      const double found = bestLag(rec.low, cue.low, lo, hi, from, to, score);
-      if (from == 0) {
-        firstLag = lag = found;
-        heard = score >= 0.9;
-      } else if (score < 0.9) {
-        heard = heard && !pendingSeam;  // two pieces in a row lost: more than a seam
-        pendingSeam = true;
+      if (found && loudness(cue.low, from, to) < 0.003) continue;  // too faint to tell
+      const double lo = found ? lag - samplesOf(3) : expected - samplesOf(40);
+      const double hi = found ? lag + samplesOf(missed ? 25 : 3) : expected + samplesOf(60 + 10 * missed);
+      const double at = bestLag(rec.low, cue.low, lo, hi, from, to, score);
+      if (score >= 0.9) {
+        if (!found) firstLag = at;
+        if (found && missed) {
+          ++seams;
+          holes += at - lag;
+        }
+        found = true;
+        missed = 0;
+        lag = at;
         worst = std::min(worst, score);
-        continue;
-      } else if (pendingSeam) {
-        pendingSeam = false;
-        ++seams;
+      } else {
+        heard = ++missed <= 2;
       }
-      if (score >= 0.9) lag = found;
-      if (from == 0)
-        worst = score;
-      else if (score < worst)
-        worst = score;
     }
-    heard = heard && !pendingSeam;
+    heard = heard && found && missed == 0;
     missing += !heard;
     std::printf("call %zu (%s): %s at %.3f s, %.0f ms of it matched %.3f at worst, %+.1f ms from the first's delay",
                 i + 1, name.c_str(), heard ? "heard" : "NOT HEARD", firstLag / perMs / 1000, end / perMs, worst,
                 (firstLag - expected) / perMs);
-    if (seams > 0 || std::fabs(lag - firstLag) >= 0.5 * perMs)
-      std::printf(", later pieces %+.1f ms off the first (%d seam(s) matching neither side)", (lag - firstLag) / perMs,
-                  seams);
+    if (seams > 0) std::printf(", %d hole(s) of %.1f ms in all where the stream ran dry", seams, holes / perMs);
     std::printf("\n");
   }
   int broken = 0;
