@@ -680,6 +680,37 @@ TEST_F(MainWindow, TheAboutWindowIsAFixedModalDialogThatItsButtonCloses) {
   EXPECT_TRUE(window().isVisible());
 }
 
+TEST_F(MainWindow, InTheAboutWindowTheCaptionAndTheAddressStandOnOneBaseline) {
+  int captionBaseline = -1, addressBaseline = -1;
+  QTimer::singleShot(50, [&] {
+    tk::qt::FormWindow* about = form->About ? front->window(*form->About) : nullptr;
+    if (!about) return;
+    const QImage image = about->canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto pixels = [](const tk::Control& c) { return tk::qt::pixelRect(c.Left, c.Top, c.Width, c.Height, 15); };
+    // "E-mail:" has no descender: its lowest dark row is its baseline.
+    captionBaseline = boundsOf(image, pixels(form->About->Label2), isDark).bottom();
+    // The address is underlined: down the stem of its "k" ("zorkun50@..."), to the first row
+    // without ink above the underline.
+    const QRect box = pixels(form->About->Text1);
+    const QRect ink = boundsOf(image, box, isDark);
+    const QFontMetrics metrics(tk::qt::qtFont(form->About->Text1.Font));
+    const QRect stem(ink.left() + metrics.horizontalAdvance(QStringLiteral("zor")), ink.top(), 3, ink.height());
+    int row = boundsOf(image, stem, isDark).top();
+    while (row <= ink.bottom() && !boundsOf(image, QRect(stem.left(), row, stem.width(), 1), isDark).isEmpty()) ++row;
+    addressBaseline = row - 1;
+    key(about, Qt::Key_Escape);
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (form->About && form->About->loaded()) front->deliver([&] { form->About->unload(); });
+  });
+  guard.start(3000);
+  run([&] { form->MnuGameAbout.click(); });
+  ASSERT_GT(captionBaseline, 0);
+  EXPECT_EQ(addressBaseline, captionBaseline);
+}
+
 TEST_F(MainWindow, ClosingTheWindowUnloadsTheGameAndEndsTheProgram) {
   window().close();
   settle();

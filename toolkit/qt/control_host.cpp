@@ -137,7 +137,13 @@ void ControlHost::syncChild(Control& control, Child& child, float tpp) {
       if (edit.text() != text) edit.setText(text);
       if (edit.isReadOnly() != model.Locked) edit.setReadOnly(model.Locked);
       const bool framed = model.BorderStyle != BorderStyle::None;
-      if (edit.hasFrame() != framed) edit.setFrame(framed);
+      if (edit.hasFrame() != framed) {
+        edit.setFrame(framed);
+        // A box without a border shows its text from its top, as a label does: side by side at
+        // the same top, their lines of text stand on one baseline.
+        edit.setAlignment(framed ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignTop);
+        edit.setTextMargins(0, framed ? 0 : -1, 0, 0);  // the box's own margin above the text
+      }
       syncFont(edit, model.Font);
       const QPalette& base = surface_.palette();
       syncPalette(edit, QPalette::Base, qtColour(model.BackColor, base), QPalette::Text,
