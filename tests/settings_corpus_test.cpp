@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/settings_round_trip.h"
+#include "fuzz/startup_check.h"
 
 namespace {
 
@@ -18,11 +19,12 @@ TEST(SettingsCorpus, EverySeedSurvivesARoundTrip) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     EXPECT_TRUE(settings::survivesRoundTrip(bytes)) << entry.path().filename();
+    EXPECT_TRUE(settings::startsOnTheDesktop(bytes)) << entry.path().filename();
     const bool expectRead = entry.path().filename() != "old-version.ini";
     EXPECT_EQ(settings::readsAsSettings(bytes), expectRead) << entry.path().filename();
     read += expectRead;
   }
-  EXPECT_GE(read, 7);
+  EXPECT_GE(read, 10);
 }
 
 TEST(SettingsCorpus, ALargeWindowValueKeepsSevenDigitsAndThenStaysPut) {

@@ -575,6 +575,24 @@ TEST_F(MainWindow, TypingInANameBoxReachesTheGameThroughItsFilter) {
   EXPECT_EQ(locked->text().toStdString(), form->Text1(4).Text());
 }
 
+TEST_F(MainWindow, ANameLongerThanAnyBoxLimitIsShownWholeAndTakesMoreTyping) {
+  // A name is free text of any length: 40000 letters, well past Qt's default limit of 32767.
+  const std::string longName(40000, 'z');
+  run([&] {
+    form->mnuGameLiders.click();
+    form->Text1(3).setText(longName);
+    form->Text1(3).Locked = false;
+  });
+  auto* box = widget<QLineEdit>(form->Text1(3));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text().size(), 40000);
+  box->setCursorPosition(box->text().size());
+  key(box, Qt::Key_A, QStringLiteral("y"));
+  settle();
+  EXPECT_EQ(form->Text1(3).Text(), longName + "y");
+  EXPECT_EQ(box->text().size(), 40001);
+}
+
 TEST_F(MainWindow, TheWonRowTakesTheFocusWithItsNameSelectedSoTypingReplacesIt) {
   run([&] {
     for (int row = 1; row <= 10; ++row) form->State.LiderRat[row] = -32000;

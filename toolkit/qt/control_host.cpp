@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "toolkit/controls.h"
 #include "toolkit/qt/form_window.h"
@@ -92,6 +93,9 @@ ControlHost::Child ControlHost::create(Control& control) {
     }
     case ControlKind::TextBox: {
       auto* edit = new QLineEdit(&surface_);
+      // A box holds text of any length; Qt's default stops at 32767 characters, and a longer
+      // text from the model would be cut and set again at every sync.
+      edit->setMaxLength(std::numeric_limits<int>::max());
       QObject::connect(edit, &QLineEdit::textEdited, edit, [window, c, edit](const QString& proposed) {
         const int cursor = edit->cursorPosition();
         window->deliverToControl(
