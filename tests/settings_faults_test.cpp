@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -201,6 +203,42 @@ TEST_F(SettingsFaults, ASaveThatFailsSaysWhatWhereAndWhyAndLeavesTheOldFile) {
     EXPECT_TRUE(contains(said, c.said)) << said;
     fs::remove(folder() + "/zorkun50.shared");
   }
+}
+
+// A file system that is really full: a small one mounted over the program's folder, where the
+// test may mount one (as root, in a mount namespace of its own); skipped elsewhere.
+TEST_F(SettingsFaults, ASaveToAFullFileSystemSaysSoAndLeavesTheOldFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  const std::string log = folder() + "/../full.txt";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder().c_str(), "tmpfs", 0, "size=64k") != 0)
+      ::_exit(77);
+    writeBytes(ini(), ownFile());
+    {
+      // Fill what is left, a byte at a time at the end, until the disk says it is full.
+      std::ofstream filler(folder() + "/filler", std::ios::binary);
+      const std::string block(4096, 'x');
+      while (filler.write(block.data(), block.size()) && filler.flush()) {
+      }
+    }
+    std::string said = start();
+    form->platformPlacement({2000, 1000, 9000, 7000});
+    said += close();
+    said += file() == ownFile() ? "[the old file is as it was]" : "[the old file changed]";
+    writeBytes(log, said);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no small file system can be mounted here";
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const std::string said = bytesOf(log).value_or("");
+  EXPECT_TRUE(contains(said, "the settings could not be saved to " + ini() + ": writing: No space left on device"))
+      << said;
+  EXPECT_TRUE(contains(said, "[the old file is as it was]")) << said;
 }
 
 // --- files that are not read ----------------------------------------------------------------
