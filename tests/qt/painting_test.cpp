@@ -163,6 +163,55 @@ TEST_F(Layer, AWordWiderThanItsSeeThroughLabelShowsWholeAndIsRepaintedWhole) {
   EXPECT_TRUE(after.contains(QRect(left, 0, 200 - left, 17))) << "the wide word's pixels are cleared again";
 }
 
+// A caption's layout is kept from paint to paint; it must come out as Qt's own text drawing
+// draws it: aligned, wrapped at word boundaries, at the top of its box.
+TEST_F(Layer, ACaptionKeptLaidOutLooksAsQtDrawsItAfresh) {
+  form.Back.Visible = form.Front.Visible = form.Rule.Visible = false;
+  form.Caption.BackStyle = tk::BackStyle::Transparent;
+  tk::Font large;
+  large.size = 12;
+  const struct {
+    const char* caption;
+    tk::Alignment alignment;
+    float width;  // twips
+    tk::Font font;
+  } cases[] = {
+      {"Выстрелы:", tk::Alignment::Left, 1500, {}},
+      {"17", tk::Alignment::Right, 435, {}},
+      {"Для начала игры нажмите правую кнопку мыши", tk::Alignment::Center, 3735, large},
+      {"Для начала игры нажмите правую кнопку мыши", tk::Alignment::Left, 2000, {}},
+      {"Рейтинг:", tk::Alignment::Center, 1200, large},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    place(form.Caption, 300, 150, c.width, 1200);
+    form.Caption.Caption = c.caption;
+    form.Caption.Alignment = c.alignment;
+    form.Caption.Font = c.font;
+    layer.sync(form, 15, palette);
+    for (int round = 0; round < 2; ++round) {  // laid out, then kept
+      const QImage shown = paint();
+      QImage fresh(shown.size(), QImage::Format_RGB32);
+      fresh.fill(Qt::white);
+      QPainter painter(&fresh);
+      const QRect box = tk::qt::pixelRect(300, 150, c.width, 1200, 15);
+      painter.setClipRect(box);
+      painter.setFont(tk::qt::qtFont(c.font));
+      painter.setPen(palette.color(QPalette::ButtonText));
+      const int align = c.alignment == tk::Alignment::Right    ? Qt::AlignRight
+                        : c.alignment == tk::Alignment::Center ? Qt::AlignHCenter
+                                                               : Qt::AlignLeft;
+      painter.drawText(box, Qt::AlignTop | Qt::TextWordWrap | align, QString::fromUtf8(c.caption));
+      painter.end();
+      int inked = 0;
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) inked += shown.pixel(x, y) != qRgb(255, 255, 255);
+      EXPECT_GT(inked, 20) << "the caption is drawn";
+      EXPECT_EQ(shown, fresh);
+    }
+  }
+}
+
 TEST_F(Layer, AMissingPictureShowsAsAPlaceholderAndNeverFails) {
   form.Back.Picture = tk::Picture{"no-such-picture.svg"};
   form.Front.Visible = false;

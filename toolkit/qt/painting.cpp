@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -290,7 +291,10 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
   // A pixel looks different only where a control covering it came, went or changed, or where
   // two controls covering it swapped their order.
   for (std::size_t i = 0; i < controls_.size(); ++i)
-    if (!matched[i]) dirty += controls_[i].reach();
+    if (!matched[i]) {
+      dirty += controls_[i].reach();
+      texts_.erase(controls_[i].id);
+    }
   const bool reordered = !std::is_sorted(kept.begin(), kept.end());
   if (reordered)
     for (std::size_t a = 0; a < kept.size(); ++a)
@@ -301,6 +305,31 @@ QRegion WindowlessLayer::sync(const Container& container, float twipsPerPixel, c
         }
   controls_.swap(next);
   return dirty;
+}
+
+const WindowlessLayer::LaidOutText& WindowlessLayer::laidOutText(const PaintedControl& p, int width) const {
+  // Laying a caption out shapes its text; a label is painted again each time a target passes
+  // over it, its caption the same.
+  LaidOutText& t = texts_[p.id];
+  if (t.prepared && t.caption == p.caption && t.font == p.font && t.width == width && t.alignment == p.alignment)
+    return t;
+  t.caption = p.caption;
+  t.font = p.font;
+  t.width = width;
+  t.alignment = p.alignment;
+  t.qfont = qtFont(p.font);
+  // As QPainter::drawText lays out a word-wrapped caption at the top of its box.
+  QTextOption option(p.alignment == Alignment::Right    ? Qt::AlignRight
+                     : p.alignment == Alignment::Center ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft);
+  option.setWrapMode(QTextOption::WordWrap);
+  t.text = QStaticText(p.caption);
+  t.text.setTextFormat(Qt::PlainText);
+  t.text.setTextOption(option);
+  t.text.setTextWidth(width);
+  t.text.prepare(QTransform(), t.qfont);
+  t.prepared = true;
+  return t;
 }
 
 void WindowlessLayer::paint(QPainter& painter, const QRegion& clip, qreal dpr) const {
@@ -328,13 +357,10 @@ void WindowlessLayer::paint(QPainter& painter, const QRegion& clip, qreal dpr) c
           text.adjust(2, 1, -2, -1);
         }
         painter.setClipRect(text, Qt::IntersectClip);
-        int flags = Qt::AlignTop | Qt::TextWordWrap;
-        flags |= p.alignment == Alignment::Right    ? Qt::AlignRight
-                 : p.alignment == Alignment::Center ? Qt::AlignHCenter
-                                                    : Qt::AlignLeft;
-        painter.setFont(qtFont(p.font));
+        const LaidOutText& laidOut = laidOutText(p, text.width());
+        painter.setFont(laidOut.qfont);
         painter.setPen(p.fore);
-        painter.drawText(text, flags, p.caption);
+        painter.drawStaticText(text.topLeft(), laidOut.text);
         painter.restore();
         break;
       }

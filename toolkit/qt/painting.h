@@ -10,7 +10,9 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,7 +86,19 @@ class WindowlessLayer {
   const std::vector<PaintedControl>& controls() const { return controls_; }
 
  private:
+  struct LaidOutText {
+    QString caption;
+    tk::Font font;
+    int width = 0;
+    Alignment alignment = Alignment::Left;
+    QFont qfont;
+    QStaticText text;
+    bool prepared = false;
+  };
+  const LaidOutText& laidOutText(const PaintedControl& p, int width) const;
+
   std::vector<PaintedControl> controls_;
+  mutable std::unordered_map<const void*, LaidOutText> texts_;  // by control
   // Kept between syncs so that a sync allocates nothing.
   std::vector<PaintedControl> scratch_;
   std::vector<char> matched_;
