@@ -155,12 +155,6 @@ ReadResult readRegularFile(const std::string& path, std::size_t limit) {
   return r;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  ReadResult r = readRegularFile(path, std::string().max_size());
-  if (r.kind != ReadKind::Read) return std::nullopt;
-  return std::move(r.bytes);
-}
-
 std::string linkTarget(const std::string& path) {
   std::string at = path;
   // As many links as the system itself follows; a loop ends at the last one looked at.

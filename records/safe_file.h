@@ -5,7 +5,6 @@
 // system lives in safe_file.cpp, so another platform replaces that one file.
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +33,6 @@ struct ReadResult {
 // A regular file of at most `limit` bytes, read whole. A pipe, a device or a folder is never
 // opened for reading in a way that could wait.
 ReadResult readRegularFile(const std::string& path, std::size_t limit);
-
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> readWholeFile(const std::string& path);
 
 // The file a chain of symbolic links ends at, or `path` itself when it is no link; a link
 // whose target is missing gives that target, so writing creates it.
