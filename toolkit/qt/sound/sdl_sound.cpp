@@ -149,7 +149,7 @@ void stop() {
   stream.device = 0;
   stream.sounding = stream.next = nullptr;
   stream.cues.clear();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_Quit();  // the module is SDL's only user: its hints go too
 }
 
 const SoundModule module{kSoundModuleVersion, start, open, play, stop};
