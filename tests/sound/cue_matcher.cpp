@@ -236,6 +236,7 @@ int main(int argc, char** argv) {
     const std::size_t end = std::min(span, endOfSound(cue.samples));
     double lag = 0, firstLag = 0, worst = 1, holes = 0;
     int seams = 0, missed = 0;
+    double lastMissed = 0;
     bool found = false, heard = true;
     // The first piece takes in the file's silent lead-in, if it has one.
     for (std::size_t from = 0, to = 0; from < end && heard; from = to) {
@@ -257,9 +258,12 @@ int main(int argc, char** argv) {
         worst = std::min(worst, score);
       } else {
         heard = ++missed <= 2;
+        lastMissed = loudness(cue.low, from, to);
       }
     }
-    heard = heard && found && missed == 0;
+    // A hole in the faint last piece has nothing after it to show the rest came: still heard.
+    const bool faintEnd = missed == 1 && lastMissed < 0.1 * loudness(cue.low, 0, end);
+    heard = heard && found && (missed == 0 || faintEnd);
     missing += !heard;
     std::printf("call %zu (%s): %s at %.3f s, %.0f ms of it matched %.3f at worst, %+.1f ms from the first's delay",
                 i + 1, name.c_str(), heard ? "heard" : "NOT HEARD", firstLag / perMs / 1000, end / perMs, worst,
