@@ -503,6 +503,38 @@ TEST_F(MainWindow, PressesOnAFrameGoToTheFrameOrToTheControlUnderThem) {
   }
 }
 
+TEST_F(MainWindow, AFrameShowsItsCaptionOnItsLineAndWhatIsBehindItBesideTheCaption) {
+  startGame();
+  const QColor marker(255, 0, 255);
+  run([&] {
+    form->Command1_Click();  // paused: the pause panel shows
+    // An opaque picture behind the panel's top edge, across its whole width.
+    tk::Label& behind = form->Label5;
+    behind.Caption = "";
+    behind.BackStyle = tk::BackStyle::Opaque;
+    behind.BackColor = tk::Colour{255, 0, 255};
+    behind.Left = form->Frame1.Left - 150, behind.Top = form->Frame1.Top - 150;
+    behind.Width = form->Frame1.Width + 300, behind.Height = 900;
+    behind.Visible = true;
+  });
+  auto* box = widget<QGroupBox>(form->Frame1);
+  ASSERT_NE(box, nullptr);
+  const QImage image = shot();
+  const QRect frame = box->geometry();
+  const QFontMetrics metrics(box->font());
+  const int line = frame.top() + metrics.height() / 2;
+  const int captionEnd = frame.left() + tk::qt::FrameBox::kCaptionIndent + metrics.horizontalAdvance(box->title());
+  auto behindShows = [&](int x, int y) { return QColor(image.pixel(x, y)) == marker; };
+  for (int y = frame.top(); y < line; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_TRUE(behindShows(frame.left(), y)) << "above the line, left of the caption";
+    EXPECT_FALSE(behindShows(captionEnd - 2, y)) << "the caption's own strip";
+    for (int x = captionEnd + 4; x < frame.right(); x += 7) EXPECT_TRUE(behindShows(x, y)) << x;
+  }
+  for (int y = line + 2; y < frame.top() + 40; ++y)
+    for (int x = frame.left() + 2; x < frame.right() - 2; x += 7) ASSERT_FALSE(behindShows(x, y)) << x << "," << y;
+}
+
 TEST_F(MainWindow, LeaderboardRowsPaintTheirBackgroundsInsideTheFrame) {
   run([&] { form->mnuGameLiders.click(); });
   QWidget* table = widget(form->Frame2);

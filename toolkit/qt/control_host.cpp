@@ -163,7 +163,6 @@ void ControlHost::syncChild(Control& control, Child& child, float tpp) {
       const QPalette& base = surface_.palette();
       syncPalette(box, QPalette::Window, qtColour(model.BackColor, base), QPalette::WindowText,
                   qtColour(model.ForeColor, base));
-      if (!box.autoFillBackground()) box.setAutoFillBackground(true);
       box.host().sync(tpp);
       break;
     }
@@ -244,8 +243,26 @@ FrameBox::FrameBox(FormWindow& window, Frame& frame, QWidget* parent)
     : QGroupBox(parent), window_(window), frame_(frame), host_(window, *this, frame) {}
 
 void FrameBox::paintEvent(QPaintEvent* event) {
-  QGroupBox::paintEvent(event);
+  // The line runs through the middle of the caption, as a frame's does. Above it only the
+  // caption's own strip is the frame's; the rest shows what lies behind, targets too.
   QPainter painter(this);
+  const QFontMetrics metrics(font());
+  const QRect body(0, metrics.height() / 2, width(), height() - metrics.height() / 2);
+  const QColor back = palette().color(QPalette::Window);
+  painter.fillRect(body, back);
+  // An etched line: its shadow, and its highlight one pixel in.
+  const QRect line = body.adjusted(0, 0, -2, -2);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(palette().color(QPalette::Dark), 0));
+  painter.drawRect(line);
+  painter.setPen(QPen(palette().color(QPalette::Light), 0));
+  painter.drawRect(line.translated(1, 1));
+  if (!title().isEmpty()) {
+    const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title()) + 2, metrics.height());
+    painter.fillRect(caption, back);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, title());
+  }
   host_.paint(painter, event->region());
 }
 

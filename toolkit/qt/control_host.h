@@ -67,6 +67,8 @@ class ControlHost {
 // A frame: a captioned box that holds controls and takes presses on its own surface.
 class FrameBox : public QGroupBox {
  public:
+  static constexpr int kCaptionIndent = 6;  // pixels from the frame's left edge to its caption
+
   FrameBox(FormWindow& window, Frame& frame, QWidget* parent);
   ControlHost& host() { return host_; }
 
