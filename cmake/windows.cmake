@@ -15,3 +15,8 @@ if(ZORKUN_TESTS)
   add_subdirectory(${ZORKUN_GTEST_SOURCE} googletest EXCLUDE_FROM_ALL SYSTEM)
   add_subdirectory(tests/windows)
 endif()
+
+# The yardstick for start-up under wine (bench/windows).
+add_executable(bare_window WIN32 bench/bare_window_win32.cpp)
+target_link_options(bare_window PRIVATE -municode)
+set_target_properties(bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
