@@ -76,7 +76,7 @@ settings_file() {
   local kind=$1 current=${2:-} name rating i=0
   {
     crlf "[General]" "Application=ZORKUN50 V2.3" "MeLeft=$left" "MeTop=2760" "MeWidth=$width" "MeHeight=6000" \
-      "MeWindowState=0" "GameForvard=-1" "GameSound=0" "GameType=$kind" "CurName=$current" "" "[Liders]"
+      "MeWindowState=0" "GameForvard=${on_top:--1}" "GameSound=0" "GameType=$kind" "CurName=$current" "" "[Liders]"
     while read -r name rating; do
       i=$((i + 1))
       crlf "LiderName($i)=$name" "LiderRat($i)=$rating"
@@ -135,6 +135,13 @@ check "shut-down writes the file byte for byte" cmp "$ini" <(rows Зоркун 1
 # --- a 50-shot game to its end: the rating enters the leaderboard -----------------------------
 left=3680 width=8000 rows Зоркун -32768 | settings_file 2 >"$ini"
 start_game
+check "the window is kept above the others, as the file says" grep -q _NET_WM_STATE_ABOVE <<<"$(desktop_net_state "$WID")"
+# Menu: Начать игру, 50 секунд, 50 выстрелов, 50 мишеней, Таблица лидеров, Поверх остальных окон
+xdotool mousemove --window "$WID" 300 200 click 3
+sleep 0.7
+xdotool key Down Down Down Down Down Down Return
+sleep 0.5
+check "the option off returns it among them" test -z "$(grep _NET_WM_STATE_ABOVE <<<"$(desktop_net_state "$WID")")"
 # Menu: Начать игру, 50 секунд, 50 выстрелов, ...
 xdotool mousemove --window "$WID" 300 200 click 3
 sleep 0.7
@@ -151,12 +158,13 @@ box_x=$((x + w / 2 - 20)) box_y=$((y + 85))
 xdotool mousemove --window "$WID" 40 40 click --repeat 50 --delay 60 1
 sleep 1.5
 check "after the 50th shot the leaderboard shows the won row" test "$(pixel "$box_x" "$box_y")" = "srgb(0,255,0)"
-# The won row's name box has the focus.
-xdotool type --delay 50 "Тест"
+# The won row's name box has the focus. (Typing letters the X keyboard map lacks makes xdotool
+# remap keys as it types, which wine has been seen to crash on: the name is typed in Latin letters.)
+xdotool type --delay 50 "Tester"
 xdotool key Return
 sleep 0.5
 check "closing the main window ends the program" close_game
 rating=$(tr -d '\r' <"$ini" | sed -n 's/^LiderRat(1)=//p')
 check "the game's rating is in the first row ($rating)" test "${rating:--32768}" -gt -32768
-check "and the file is written byte for byte" cmp "$ini" <(rows Зоркун -32768 Тест "$rating" | settings_file 0 Тест)
+check "and the file is written byte for byte" cmp "$ini" <(rows Зоркун -32768 Tester "$rating" | on_top=0 settings_file 0 Tester)
 desktop_finish

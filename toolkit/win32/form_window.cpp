@@ -432,10 +432,12 @@ void FormWindow::firstLayout() {
 
 void FormWindow::deliver(std::function<void(Form&)> event) {
   FormWindow* self = this;
+  FrontEnd* frontEnd = &frontEnd_;
   const Form* form = form_;
-  frontEnd_.deliver([self, form, event = std::move(event)] {
-    // The window may be gone by the time a queued event runs: it is looked up again.
-    if (!form || self->frontEnd_.window(*form) != self || !self->form_ || !self->form_->loaded()) return;
+  frontEnd_.deliver([self, frontEnd, form, event = std::move(event)] {
+    // The window may be gone by the time a queued event runs: it is looked up again before it
+    // is touched.
+    if (!form || frontEnd->window(*form) != self || !self->form_ || !self->form_->loaded()) return;
     event(*self->form_);
   });
 }
