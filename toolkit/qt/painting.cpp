@@ -125,13 +125,28 @@ void drawBorder(QPainter& painter, const QRect& rect, const QColor& colour, qrea
 
 }  // namespace
 
+namespace {
+
+// A picture drawn at one size for one device pixel ratio.
+struct PictureKey {
+  QString source;
+  QSize size;
+  qreal dpr;
+  bool operator==(const PictureKey&) const = default;
+};
+
+size_t qHash(const PictureKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.source, k.size.width(), k.size.height(), k.dpr);
+}
+
+}  // namespace
+
 QPixmap picturePixmap(const QString& source, QSize size, qreal dpr) {
   if (source.isEmpty() || size.isEmpty()) return {};
   // The pictures of the last frames, the least recently drawn going first: a window shows ten
   // targets and the holes at a time, and a shrinking target needs each size only once.
-  static QCache<QString, QPixmap> cache(kPicturesKept);
-  const QString key = source + QLatin1Char('|') + QString::number(size.width()) + QLatin1Char('x') +
-                      QString::number(size.height()) + QLatin1Char('@') + QString::number(dpr);
+  static QCache<PictureKey, QPixmap> cache(kPicturesKept);
+  const PictureKey key{source, size, dpr};
   if (const QPixmap* kept = cache.object(key)) return *kept;
   const QPixmap pixmap = render(source, size, dpr);
   cache.insert(key, new QPixmap(pixmap));
