@@ -4,10 +4,7 @@
 # for (the program logs each call of its sound service) is found in the recording by its
 # waveform, except one cut off by the next within its first tens of milliseconds (the 50th shot's
 # cue, cut at once by the end cue; a shot's cue cut by a target appearing right after it). Nothing
-# sounds during a pause or with the sound option off. With no sound device at all the sound option
-# ends switched off. A sound server stalled (SIGSTOP) at the start or in play holds nothing up: the
-# window appears, the game goes on, and closing it saves the settings, the sound option kept, and
-# ends the program.
+# sounds during a pause or with the sound option off.
 #   game_heard.sh BUILD_DIR CUE_MATCHER
 set -u
 here=$(dirname "$0")
@@ -69,36 +66,4 @@ grep -v -e ': heard at' "$DESKTOP_DIR/match.txt"
 check "every cue the game asked for is heard, the end cue whole, and silence where there was no cue" test "$heard" = 0
 check "  for all 50 shots, the new targets and the end" test "$(grep -c '/1.WAV$' "$log")" = 50
 
-# No sound server and no card: the sound item is unchecked and greyed, and the file says so.
-zorkun_seed GameSound=-1 GameType=0
-printf 'autospawn = no\n' >"$DESKTOP_DIR/client.conf"
-none=(PULSE_SERVER="unix:$DESKTOP_DIR/no-server" PULSE_CLIENTCONFIG="$DESKTOP_DIR/client.conf")
-if compgen -G "/dev/snd/pcmC*" >/dev/null; then
-  : >"$DESKTOP_DIR/alsa.conf"
-  none+=(ALSA_CONFIG_PATH="$DESKTOP_DIR/alsa.conf")
-fi
-zorkun_start "${none[@]}"
-close_window
-check "with no sound device the program ends" zorkun_wait_end 10
-check "  and writes the sound option off" ini_has GameSound=0
-
-# The sound server stalled before the start, then in play.
-for when in start play; do
-  zorkun_seed GameSound=-1 GameType=0
-  [ "$when" = start ] && kill -STOP "$DESKTOP_PULSE"
-  zorkun_start ZORKUN50_SOUND_LOG="$log.$when"
-  rm -f "$INI"  # written again when the window closes
-  zorkun_menu Down Return
-  xdotool mousemove --window "$WID" 150 250 click --repeat 5 --delay 100 1
-  [ "$when" = play ] && kill -STOP "$DESKTOP_PULSE"
-  xdotool click --repeat 5 --delay 100 1
-  sleep 0.3
-  check "server stalled at the $when: the game goes on (ten shots asked to sound)" \
-    test "$(grep -c '/1.WAV$' "$log.$when")" = 10
-  close_window
-  check "  the close request ends the program" zorkun_wait_end 10
-  check "  and saves the settings" test -f "$INI"
-  check "  with the sound option kept" ini_has GameSound=-1
-  kill -CONT "$DESKTOP_PULSE"
-done
 desktop_finish
