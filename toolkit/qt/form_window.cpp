@@ -14,6 +14,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/pixels.h"
 #include "toolkit/qt/control_host.h"
+#include "toolkit/qt/frame_extents.h"
 #include "toolkit/qt/front_end.h"
 #include "toolkit/qt/painting.h"
 #include "toolkit/services.h"
@@ -271,7 +272,11 @@ void FormWindow::syncPlacement(float tpp) {
       setFixedSize(client);
     else
       resize(client);
-    move(toPixels(model.left, tpp), toPixels(model.top, tpp));  // the outer corner
+    // The outer corner. A window not yet shown is placed by its client area's corner, which
+    // lies inside the frame the window manager told of beforehand.
+    const bool placedByClient = !isVisible() && framedBeforeShown_;
+    move(toPixels(model.left + (placedByClient ? in.left : 0), tpp),
+         toPixels(model.top + (placedByClient ? in.top : 0), tpp));
   }
 
   if (!f.Visible()) {
@@ -354,6 +359,16 @@ void FormWindow::placementChanged() {
     placementQueued_ = false;
     reportPlacement();
   });
+}
+
+void FormWindow::askFrameInsets() {
+  if (!form_ || isVisible()) return;
+  const std::optional<QMargins> frame = requestFrameExtents(*this);
+  if (!frame) return;
+  framedBeforeShown_ = true;
+  const float twips = twipsPerPixel() / static_cast<float>(devicePixelRatioF());
+  frontEnd_.noteInsets(form_->BorderStyle, FrameInsets{float(frame->left()) * twips, float(frame->top()) * twips,
+                                                       float(frame->right()) * twips, float(frame->bottom()) * twips});
 }
 
 void FormWindow::reportPlacement() {

@@ -52,6 +52,9 @@ class FormWindow : public QWidget {
   // size it gets, as every window does when it first appears.
   bool needsFirstLayout() const;
   void markFirstLayoutDone() { firstLayoutDone_ = true; }
+  // Asks the window manager for the frame it will put round this window, not yet shown, and
+  // tells the front end when it answers.
+  void askFrameInsets();
 
   Canvas& canvas() { return *canvas_; }
   float twipsPerPixel() const;
@@ -100,6 +103,7 @@ class FormWindow : public QWidget {
   WindowState knownState_ = WindowState::Normal;
   QSize pushedClient_;  // the client size last asked of the window
   bool firstLayoutDone_ = false;
+  bool framedBeforeShown_ = false;  // the window manager told its frame before it was shown
   bool placementQueued_ = false;
   bool onTop_ = false;
   bool painted_ = false;  // the window has shown its first frame

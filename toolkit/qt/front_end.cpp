@@ -109,6 +109,8 @@ void FrontEnd::sync() {
       }
       if (window->needsFirstLayout()) {
         window->markFirstLayoutDone();
+        // The first window asks for its frame before it shows: it appears once, at its size.
+        if (insets_.empty()) window->askFrameInsets();
         if (!insets_.empty()) takeFrameInsets(*form, insetsFor(form->BorderStyle));
         if (form->Resize) {
           form->Resize();
