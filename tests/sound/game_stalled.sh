@@ -27,6 +27,7 @@ fi
 zorkun_start "${none[@]}"
 close_window
 check "with no sound device the program ends" zorkun_wait_end 10
+check "  normally" test "${GAME_STATUS:-}" = 0
 check "  and writes the sound option off" ini_has GameSound=0
 
 # The sound server stalled before the start, then in play.
@@ -44,6 +45,7 @@ for when in start play; do
     test "$(grep -c '/1.WAV$' "$log.$when")" = 10
   close_window
   check "  the close request ends the program" zorkun_wait_end 10
+  check "  normally" test "${GAME_STATUS:-}" = 0
   check "  and saves the settings" test -f "$INI"
   check "  with the sound option kept" ini_has GameSound=-1
   kill -CONT "$DESKTOP_PULSE"
