@@ -179,6 +179,7 @@ void ControlHost::syncChild(Control& control, Child& child, float tpp, UINT dpi)
       break;
     }
     case ControlKind::Frame:
+      child.frame->shape(dpi);
       child.frame->host().sync(tpp, dpi);
       ::InvalidateRect(w, nullptr, FALSE);
       break;
@@ -294,6 +295,41 @@ FrameSurface::~FrameSurface() {
   if (::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
 }
 
+RECT FrameSurface::captionStrip(HDC dc, UINT dpi, int* lineTop) const {
+  HGDIOBJ old = ::SelectObject(dc, fontOf(frame_.Font, dpi));
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  *lineTop = metrics.tmHeight / 2;
+  RECT strip{0, 0, 0, 0};
+  if (!frame_.Caption->empty()) {
+    const std::wstring caption = wide(frame_.Caption.get());
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    const int pad = scaled(8, dpi);
+    strip = {pad, 0, pad + size.cx + scaled(4, dpi), metrics.tmHeight};
+  }
+  ::SelectObject(dc, old);
+  return strip;
+}
+
+void FrameSurface::shape(UINT dpi) {
+  RECT client;
+  ::GetClientRect(hwnd_, &client);
+  HDC dc = ::GetDC(hwnd_);
+  int lineTop = 0;
+  const RECT strip = captionStrip(dc, dpi, &lineTop);
+  ::ReleaseDC(hwnd_, dc);
+  if (::EqualRect(&strip, &shaped_) && shapedSize_.cx == client.right && shapedSize_.cy == client.bottom) return;
+  shaped_ = strip;
+  shapedSize_ = {client.right, client.bottom};
+  HRGN region = ::CreateRectRgn(0, lineTop, client.right, client.bottom);
+  HRGN caption =
+      ::CreateRectRgn(strip.left, strip.top, std::min(strip.right, client.right - scaled(8, dpi)), strip.bottom);
+  ::CombineRgn(region, region, caption, RGN_OR);
+  ::DeleteObject(caption);
+  ::SetWindowRgn(hwnd_, region, TRUE);  // the window owns the region from now on
+}
+
 void FrameSurface::paint() {
   PAINTSTRUCT ps;
   HDC screen = ::BeginPaint(hwnd_, &ps);
@@ -306,25 +342,22 @@ void FrameSurface::paint() {
   ::SetDCBrushColor(dc, colourOf(frame_.BackColor));
   ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
   // An etched box whose top runs through the middle of the caption, as a group box draws it.
-  HGDIOBJ oldFont = ::SelectObject(dc, fontOf(frame_.Font, dpi));
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(dc, &metrics);
+  int lineTop = 0;
+  RECT text = captionStrip(dc, dpi, &lineTop);
   RECT box = client;
-  box.top += metrics.tmHeight / 2;
+  box.top += lineTop;
   ::DrawEdge(dc, &box, EDGE_ETCHED, BF_RECT);
-  if (!frame_.Caption->empty()) {
+  if (!::IsRectEmpty(&text)) {
     const std::wstring caption = wide(frame_.Caption.get());
-    const int pad = scaled(8, dpi);
-    SIZE size{};
-    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-    RECT text{pad, 0, std::min(client.right - pad, pad + size.cx + scaled(4, dpi)), metrics.tmHeight};
+    text.right = std::min(text.right, client.right - scaled(8, dpi));
     ::FillRect(dc, &text, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+    HGDIOBJ oldFont = ::SelectObject(dc, fontOf(frame_.Font, dpi));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, colourOf(frame_.ForeColor));
     text.left += scaled(2, dpi);
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_LEFT | DT_TOP | DT_NOPREFIX);
+    ::SelectObject(dc, oldFont);
   }
-  ::SelectObject(dc, oldFont);
   host_->paint(dc, ps.rcPaint, dpi);
   ::BitBlt(screen, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
            ps.rcPaint.bottom - ps.rcPaint.top, dc, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);

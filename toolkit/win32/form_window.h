@@ -70,10 +70,17 @@ class FrameSurface {
   ~FrameSurface();
   HWND hwnd() const { return hwnd_; }
   ControlHost& host() { return *host_; }
+  // The frame's own pixels: above its line only the caption's strip, so what lies behind shows
+  // beside the caption, targets too.
+  void shape(UINT dpi);
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
  private:
   void paint();
+  // Where the caption's strip ends and where the line runs, in pixels of the frame.
+  RECT captionStrip(HDC dc, UINT dpi, int* lineTop) const;
+  RECT shaped_{-1, -1, -1, -1};  // the caption strip and size the region was made for
+  SIZE shapedSize_{-1, -1};
   FormWindow& window_;
   Frame& frame_;
   HWND hwnd_;
