@@ -31,15 +31,17 @@ int toolkitShift(const QMouseEvent& event) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
-QPointF pressTwips(const QMouseEvent& event, qreal dpr, float tpp) {
+QPointF pressTwips(QPointF device, qreal dpr, float tpp) {
   // The raster engine draws a pixel when its middle lies inside a rectangle or on its right or
   // bottom edge, not on its left or top edge: a point a hair before the middle falls in the
   // model's half-open rectangle exactly then.
-  auto middle = [dpr, tpp](qreal logical) {
-    const qreal device = std::floor(logical * dpr + 1.0 / 1024);
-    return (device + 0.5 - 1.0 / 64) / dpr * tpp;
-  };
-  return {middle(event.position().x()), middle(event.position().y())};
+  auto middle = [dpr, tpp](qreal pixel) { return (pixel + 0.5 - 1.0 / 64) / dpr * tpp; };
+  return {middle(device.x()), middle(device.y())};
+}
+
+QPointF pressTwips(const QMouseEvent& event, qreal dpr, float tpp) {
+  const QPointF p = event.position() * dpr;
+  return pressTwips(QPointF(std::floor(p.x() + 1.0 / 1024), std::floor(p.y() + 1.0 / 1024)), dpr, tpp);
 }
 
 namespace {

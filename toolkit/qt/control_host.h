@@ -30,6 +30,8 @@ int toolkitShift(const QMouseEvent& event);
 // Where a press falls, in twips of the widget pressed: at the device pixel pressed, so it hits a
 // control exactly when that pixel shows the control, at any scale.
 QPointF pressTwips(const QMouseEvent& event, qreal devicePixelRatio, float twipsPerPixel);
+// The same for a press whose device pixel is known from the window system.
+QPointF pressTwips(QPointF devicePixel, qreal devicePixelRatio, float twipsPerPixel);
 
 class ControlHost {
  public:

@@ -303,7 +303,10 @@ void FormWindow::pressed(QMouseEvent& event) {
   const int button = toolkitButton(event);
   if (button == 0) return;
   const int shift = toolkitShift(event);
-  const QPointF at = pressTwips(event, canvas_->devicePixelRatioF(), twipsPerPixel());
+  const qreal dpr = canvas_->devicePixelRatioF();
+  // The canvas fills the window, so the window's native point is the canvas's.
+  const std::optional<QPointF> device = frontEnd_.nativePresses().take(winId(), event.position(), dpr);
+  const QPointF at = device ? pressTwips(*device, dpr, twipsPerPixel()) : pressTwips(event, dpr, twipsPerPixel());
   const float x = static_cast<float>(at.x()), y = static_cast<float>(at.y());
   deliver([button, shift, x, y](Form& f) { f.press(button, shift, x, y); });
 }

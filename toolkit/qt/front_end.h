@@ -11,6 +11,7 @@
 
 #include "toolkit/app.h"
 #include "toolkit/form.h"
+#include "toolkit/qt/native_presses.h"
 
 namespace tk {
 class Menu;
@@ -39,6 +40,8 @@ class FrontEnd : public QObject {
   bool syncing() const { return syncing_; }
 
   FormWindow* window(const Form& form) const;
+  // Where the window system put the presses, in device pixels.
+  NativePresses& nativePresses() { return nativePresses_; }
   // The pop-up menu now open, or null.
   QMenu* openMenu() const { return menu_; }
 
@@ -72,6 +75,7 @@ class FrontEnd : public QObject {
   std::map<const Form*, bool> onTopWanted_;  // asked for before the window existed
   std::map<WindowBorder, FrameInsets> insets_;
   QPointer<QMenu> menu_;
+  NativePresses nativePresses_;
   int busy_ = 0;
   bool syncing_ = false;
   bool anyLoaded_ = false;
