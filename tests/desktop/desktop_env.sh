@@ -40,7 +40,7 @@ desktop_need() {
 }
 
 desktop_cleanup() {
-  local p
+  local p i
   for ((i = ${#DESKTOP_PIDS[@]} - 1; i >= 0; i--)); do
     p=${DESKTOP_PIDS[i]}
     kill "$p" 2>/dev/null
@@ -96,8 +96,12 @@ desktop_start() {
         sleep 0.05
       done ;;
     twm)
-      # twm's own start-up file: no icons to place by hand, windows placed at once.
-      printf 'RandomPlacement\nNoGrabServer\nDecorateTransients\n' >"$DESKTOP_DIR/twmrc"
+      # twm's own start-up file: windows placed at once, not by hand, and the one font a bare
+      # X server has everywhere (twm ends when it cannot draw an icon's name).
+      {
+        printf 'RandomPlacement\nNoGrabServer\nDecorateTransients\n'
+        for f in TitleFont MenuFont IconFont IconManagerFont ResizeFont; do printf '%s "fixed"\n' "$f"; done
+      } >"$DESKTOP_DIR/twmrc"
       twm -f "$DESKTOP_DIR/twmrc" >"$DESKTOP_DIR/wm.log" 2>&1 &
       desktop_track $!
       # twm says nothing on the root window; it creates its menus once it has taken it over.
@@ -138,7 +142,9 @@ desktop_wait_window() {
   return 1
 }
 
+# (xwininfo given no window waits for a click on one: an empty id must never reach it.)
 desktop_wait_gone() {
+  [ -n "${1:-}" ] || return 0
   for _ in $(seq 200); do
     xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
     sleep 0.05
@@ -147,11 +153,13 @@ desktop_wait_gone() {
 }
 
 desktop_client_size() {
+  [ -n "${1:-}" ] || return 1
   xwininfo -id "$1" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }'
 }
 
 desktop_frame() {
-  local w=$1 parent
+  local w=${1:-} parent
+  [ -n "$w" ] || return 1
   for _ in 1 2 3 4 5 6 7 8; do
     parent=$(xwininfo -id "$w" -tree 2>/dev/null | sed -n 's/^  Parent window id: \(0x[0-9a-f]*\).*/\1/p')
     [ -n "$parent" ] || return 1  # no such window
@@ -161,9 +169,12 @@ desktop_frame() {
   return 1
 }
 
+# The position is that of the outer corner of the window's X border, the size counts it too.
 desktop_geometry() {
+  [ -n "${1:-}" ] || return 1
   xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-    /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print x, y, w, h }'
+    /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } /^  Border width:/ { b = $3 }
+    END { print x, y, w + 2 * b, h + 2 * b }'
 }
 desktop_outer() {
   local frame
@@ -171,7 +182,7 @@ desktop_outer() {
 }
 desktop_inner() { desktop_geometry "$1"; }
 
-desktop_net_state() { xprop -id "$1" _NET_WM_STATE | sed 's/^[^=]*= *//; s/^_NET_WM_STATE.*not found.*//'; }
+desktop_net_state() { [ -n "${1:-}" ] && xprop -id "$1" _NET_WM_STATE | sed 's/^[^=]*= *//; s/^_NET_WM_STATE.*not found.*//'; }
 
 desktop_kill_x() { kill "$DESKTOP_XVFB" 2>/dev/null; }
 

@@ -8,8 +8,10 @@
 #                              the given keys
 #   zorkun_start [ENV=VALUE]...  starts the program (with those variables) and waits for its
 #                              main window: GAME is the process, WID the window; then half a
-#                              second more for it to settle, unless SETTLE=0
-#   zorkun_menu KEY...         opens the game menu with a right press in the window and picks an
+#                              second more for it to settle, unless SETTLE=0; with MINIMISED=1
+#                              it finds the window even though it opens minimised
+#   zorkun_menu KEY...         opens the game menu (a right press in the window; under twm the
+#                              Menu key) and picks an
 #                              item by keys: Down from the top ("Начать игру" is the first), Up
 #                              from the bottom ("Выход" last, "О Программе..." before it)
 #   zorkun_about               the About window, opened from the menu, in ABOUT
@@ -31,7 +33,7 @@ twips() { echo $(($1 * 15)); }
 zorkun_seed() {
   local -A v=([MeLeft]=1500 [MeTop]=1200 [MeWidth]=9000 [MeHeight]=6750 [MeWindowState]=0 [GameForvard]=0
     [GameSound]=0 [GameType]=0 [CurName]=$'\xcc\xe0\xf8\xe0')
-  local kv
+  local kv k i
   for kv in "$@"; do v[${kv%%=*}]=${kv#*=}; done
   {
     printf '[General]\r\nApplication=ZORKUN50 V2.3\r\n'
@@ -47,6 +49,16 @@ zorkun_start() {
   (cd "$GAME_DIR" && exec env "$@" ./zorkun50) >>"$GAME_DIR/output.log" 2>&1 &
   GAME=$!
   desktop_track "$GAME"
+  if [ "${MINIMISED:-0}" = 1 ]; then  # not visible: the window by its name
+    WID=""
+    for _ in $(seq 200); do
+      WID=$(xdotool search --all --pid "$GAME" --name '^Зоркун' 2>/dev/null | head -n 1)
+      [ -n "$WID" ] && break
+      sleep 0.05
+    done
+    [ -n "$WID" ] || { echo "no main window; output:"; cat "$GAME_DIR/output.log"; exit 1; }
+    return
+  fi
   desktop_wait_window "$GAME" '^Зоркун' || { echo "no main window; output:"; cat "$GAME_DIR/output.log"; exit 1; }
   [ "${SETTLE:-1}" = 0 ] || sleep 0.5
 }
@@ -57,14 +69,19 @@ zorkun_windows() { xdotool search --onlyvisible --pid "$GAME" 2>/dev/null | sort
 zorkun_menu() {
   local before tries
   before=$(zorkun_windows | wc -l)
-  # A window manager may take a press for itself now and then: press again until the menu shows.
   for tries in 1 2 3 4 5; do
-    xdotool mousemove --window "$WID" 200 200 click 3
+    if [ "$DESKTOP_WM" = twm ]; then
+      # twm moves the keyboard's focus as the pointer crosses windows, and a pop-up opened
+      # under the pointer loses it at once (a bare Qt program's too): the Menu key with the
+      # pointer off the window opens the menu at the window's corner, and there it stays.
+      xdotool mousemove 1 1 windowfocus --sync "$WID" key Menu
+    else
+      xdotool mousemove --window "$WID" 200 200 sleep 0.2 click 3
+    fi
     for _ in $(seq 20); do
       [ "$(zorkun_windows | wc -l)" -gt "$before" ] && break 2
       sleep 0.05
     done
-    xdotool key Escape
   done
   sleep 0.2
   xdotool key "$@"

@@ -261,8 +261,12 @@ void FormWindow::syncCursor() {
 void FormWindow::syncPlacement(float tpp) {
   const Form& f = *form_;
   // Only what the model changed itself goes to the window; what the window reported is known.
-  const Rect model{f.Left(), f.Top(), f.Width(), f.Height()};
-  if (f.WindowState() == WindowState::Normal && knownState_ == WindowState::Normal && !(model == known_)) {
+  // A window not shown yet takes the normal placement whatever state it opens in: it is the
+  // one it restores to.
+  const bool firstShow = !isVisible() && !shown_;
+  const Rect model = firstShow ? f.normalPlacement() : Rect{f.Left(), f.Top(), f.Width(), f.Height()};
+  if (((f.WindowState() == WindowState::Normal && knownState_ == WindowState::Normal) || firstShow) &&
+      !(model == known_)) {
     known_ = model;
     const FrameInsets in = f.frameInsets();
     const QSize client(std::max(1, toPixels(model.width - in.left - in.right, tpp)),
@@ -286,6 +290,7 @@ void FormWindow::syncPlacement(float tpp) {
   const WindowState want = f.WindowState();
   if (isVisible() && want == knownState_) return;
   knownState_ = want;
+  shown_ = true;
   switch (want) {
     case WindowState::Minimized:
       showMinimized();
@@ -402,6 +407,26 @@ void FormWindow::reportPlacement() {
     return;
   }
   f.setFrameInsets(insets);
+
+  // A window that opened maximised or minimised, seen normal for the first time, goes to the
+  // normal placement the model holds. The window manager brings back the client area it was
+  // first given, which knew no frame: once it is back (the state changes before the size),
+  // the model's outer placement stands and is pushed again with the frame now known.
+  if (state == WindowState::Normal && !normalSeen_ && knownState_ != WindowState::Normal) {
+    restoring_ = true;
+    knownState_ = WindowState::Normal;
+    known_ = f.normalPlacement();
+    f.platformState(state, f.normalPlacement());
+  }
+  if (state == WindowState::Normal) normalSeen_ = true;
+  if (restoring_ && state == WindowState::Normal) {
+    if (inner.size() != pushedClient_ && inner.size() == sizeNotNormal_) return;
+    restoring_ = false;
+    known_ = Rect{-1, -1, -1, -1};  // pushed at the end of this event
+    if (f.Resize) f.Resize();       // the client area takes the frame's room
+    return;
+  }
+  if (state != WindowState::Normal) sizeNotNormal_ = inner.size();
 
   // The window manager framed the window (or changed its frame) around the client area the
   // model asked for. The model's outer size stands: the client area gives way to the frame.
