@@ -10,8 +10,7 @@
 #                              main window: GAME is the process, WID the window; then half a
 #                              second more for it to settle, unless SETTLE=0; with MINIMISED=1
 #                              it finds the window even though it opens minimised
-#   zorkun_menu KEY...         opens the game menu (a right press in the window; under twm the
-#                              Menu key) and picks an
+#   zorkun_menu KEY...         opens the game menu with the Menu key and picks an
 #                              item by keys: Down from the top ("Начать игру" is the first), Up
 #                              from the bottom ("Выход" last, "О Программе..." before it)
 #   zorkun_about               the About window, opened from the menu, in ABOUT
@@ -70,14 +69,11 @@ zorkun_menu() {
   local before tries
   before=$(zorkun_windows | wc -l)
   for tries in 1 2 3 4 5; do
-    if [ "$DESKTOP_WM" = twm ]; then
-      # twm moves the keyboard's focus as the pointer crosses windows, and a pop-up opened
-      # under the pointer loses it at once (a bare Qt program's too): the Menu key with the
-      # pointer off the window opens the menu at the window's corner, and there it stays.
-      xdotool mousemove 1 1 windowfocus --sync "$WID" key Menu
-    else
-      xdotool mousemove --window "$WID" 200 200 sleep 0.2 click 3
-    fi
+    # The Menu key, with the pointer off the window: the menu opens at the window's corner
+    # whatever lies under the pointer (the leaderboard's cover takes right presses), and it
+    # stays open under twm, where one opened under the pointer often closes at once as twm
+    # moves the keyboard's focus (a bare Qt program's too).
+    xdotool mousemove 1 1 windowfocus --sync "$WID" key Menu
     for _ in $(seq 20); do
       [ "$(zorkun_windows | wc -l)" -gt "$before" ] && break 2
       sleep 0.05
@@ -100,7 +96,8 @@ zorkun_about() {
 zorkun_win_row() {
   zorkun_menu Down Return  # "Начать игру"
   # Fifty shots at one point of the play area, well inside the window; the table every game beats.
-  xdotool mousemove --window "$WID" 150 250
+  # The pointer rests before the first shot: twm loses a press that comes as it enters.
+  xdotool mousemove --window "$WID" 150 250 sleep 0.3
   for _ in $(seq 50); do xdotool click 1; done
   sleep 1
 }

@@ -14,10 +14,8 @@ zorkun_win_row
 xdotool type --delay 30 Vasya
 xdotool key Return
 sleep 0.3
-# The table stays; the keyboard opens the menu for "Выход".
-xdotool mousemove --window "$WID" 150 250 key Menu
-sleep 0.5
-xdotool key Up Return
+# The table stays; the menu for "Выход".
+zorkun_menu Up Return
 check "the program ends" zorkun_wait_end
 check "the typed name replaced the one given: row 1" ini_has "LiderName(1)=Vasya"
 check "and the current player's name" ini_has "CurName=Vasya"
