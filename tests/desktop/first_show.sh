@@ -18,7 +18,10 @@ zorkun_start
 sleep 1.5
 read -r _ _ w h <<<"$(desktop_inner "$WID")"
 echo "the client area: ${w}x${h}; seen: $(grep " $((WID)) " "$log" | tr '\n' ';')"
-check "the window maps at the size it keeps" grep -qx "map $((WID)) ${w}x${h}" "$log"
-check "and is not resized after" test -z "$(grep "^size $((WID)) " "$log")"
+# A window manager that tells no frame beforehand (twm) frames the first window after it maps.
+if xprop -root _NET_SUPPORTED | grep -q _NET_REQUEST_FRAME_EXTENTS; then
+  check "the window maps at the size it keeps" grep -qx "map $((WID)) ${w}x${h}" "$log"
+  check "and is not resized after" test -z "$(grep "^size $((WID)) " "$log")"
+fi
 check "at the file's placement, frame included" test "$(desktop_outer "$WID")" = "100 80 600 450"
 desktop_finish

@@ -370,7 +370,9 @@ void FormWindow::placementChanged() {
 }
 
 void FormWindow::askFrameInsets() {
-  if (!form_ || isVisible()) return;
+  // Only a window that opens normal needs its frame beforehand; asking makes the native window
+  // early, and one made so no longer opens minimised.
+  if (!form_ || isVisible() || form_->WindowState() != WindowState::Normal) return;
   const std::optional<QMargins> frame = requestFrameExtents(*this);
   if (!frame) return;
   framedBeforeShown_ = true;

@@ -43,7 +43,6 @@ std::optional<QMargins> requestFrameExtents(QWidget& window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11 || !x11->connection()) return std::nullopt;
   xcb_connection_t* c = x11->connection();
-  const auto w = static_cast<xcb_window_t>(window.winId());
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS"), extents = atom(c, "_NET_FRAME_EXTENTS");
   if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE) return std::nullopt;
@@ -54,6 +53,9 @@ std::optional<QMargins> requestFrameExtents(QWidget& window) {
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
   const int count = xcb_get_property_value_length(supported.get()) / 4;
   if (std::find(atoms, atoms + count, request) == atoms + count) return std::nullopt;
+  // Only now the native window is made: made early under another window manager, it would be
+  // framed later without a word to the toolkit.
+  const auto w = static_cast<xcb_window_t>(window.winId());
 
   xcb_client_message_event_t ask{};
   ask.response_type = XCB_CLIENT_MESSAGE;
