@@ -281,6 +281,17 @@ int FrontEnd::run() {
   return static_cast<int>(msg.wParam);
 }
 
+void FrontEnd::runPending() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    pump(msg);
+  }
+}
+
 void FrontEnd::framePainted() {
   if (firstFrameSeen_) return;
   firstFrameSeen_ = true;

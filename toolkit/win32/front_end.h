@@ -39,6 +39,8 @@ class FrontEnd {
   void deliver(std::function<void()> event);
   // Runs the message loop until the last form has gone; returns the exit code.
   int run();
+  // Handles the messages already waiting, then returns (for tests).
+  void runPending();
 
   FormWindow* window(const Form& form) const;
   // The DPI of the main window's monitor, else the system's.
