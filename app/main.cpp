@@ -7,9 +7,11 @@
 #include "app/form1.h"
 #include "records/safe_file.h"
 #include "records/settings_place.h"
+#include "toolkit/qt/form_window.h"
 #include "toolkit/qt/front_end.h"
 #include "toolkit/qt/qt_clock.h"
 #include "toolkit/qt/qt_services.h"
+#include "toolkit/qt/session_end.h"
 #include "toolkit/qt/single_instance.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +39,11 @@ int main(int argc, char** argv) {
   Form1 form(app);
   tk::qt::FrontEnd frontEnd(app, services, clock);
   instance.onRaiseRequest = [&frontEnd] { tk::qt::bringToFront(frontEnd); };
+  // Log-off, shut-down, a signal or a window destroyed from outside close the window as its
+  // close box does; a lost display still saves what the run changed, from the model.
+  tk::qt::SessionEnd sessionEnd([&] { frontEnd.deliver([&] { form.unload(tk::UnloadMode::WindowsSession); }); },
+                                [&] { form.unload(tk::UnloadMode::WindowsSession); });
+  sessionEnd.watch([&]() -> QWidget* { return frontEnd.window(form); });
   // For measuring start-up: the program ends once its window has shown its first frame. The
   // frame is pushed to the display first; the shut-down (which saves the settings) is no part of
   // start-up, so it is skipped.
