@@ -223,6 +223,34 @@ TEST_F(Win32FrontEnd, AboveItsLineAFrameOwnsOnlyItsCaptionStrip) {
   ::DeleteObject(region);
 }
 
+TEST_F(Win32FrontEnd, TheFormsPointerShowsOverItsSurfaceWithTheHotSpotScaledWithIt) {
+  const auto pointerOver = [this](HWND h) {
+    ::SendMessageW(window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+  };
+  form.MousePointer = tk::MousePointer::Hourglass;
+  frontEnd.sync();
+  EXPECT_EQ(pointerOver(window()), ::LoadCursorW(nullptr, IDC_WAIT));
+  form.MouseIcon = tk::Picture{"cursor.svg"};
+  form.MouseIconHotX = 15;
+  form.MouseIconHotY = 15;
+  form.MousePointer = tk::MousePointer::Custom;
+  frontEnd.sync();
+  HCURSOR custom = pointerOver(window());
+  ICONINFO info{};
+  ASSERT_TRUE(::GetIconInfo(custom, &info)) << "the aiming cursor is made from its picture";
+  const UINT dpi = ::GetDpiForWindow(window());
+  EXPECT_EQ(info.xHotspot, static_cast<DWORD>(::MulDiv(15, dpi, 96)));
+  EXPECT_EQ(info.yHotspot, static_cast<DWORD>(::MulDiv(15, dpi, 96)));
+  BITMAP bitmap{};
+  ::GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+  EXPECT_EQ(bitmap.bmWidth, ::MulDiv(32, static_cast<int>(dpi), 96));
+  ::DeleteObject(info.hbmColor);
+  ::DeleteObject(info.hbmMask);
+  // Over a button the aiming cursor gives way to the arrow.
+  EXPECT_NE(pointerOver(child(L"Кнопка")), custom);
+}
+
 TEST_F(Win32FrontEnd, AnUnloadedFormTakesItsWindowWithIt) {
   const HWND before = window();
   ASSERT_TRUE(form.unload());
