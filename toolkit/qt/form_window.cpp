@@ -399,6 +399,11 @@ void FormWindow::reportPlacement() {
                         insets.bottom != before.bottom;
   frontEnd_.noteInsets(f.BorderStyle, insets);
   const WindowState state = toolkitState(windowState());
+  // A Wayland compositor never tells a window where it is (what Qt reports is the client-side
+  // frame's offset): the position stays the model's, the one from the file.
+  static const bool positionKnown = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  const float left = positionKnown ? float(outer.x()) * tpp : f.normalPlacement().left;
+  const float top = positionKnown ? float(outer.y()) * tpp : f.normalPlacement().top;
   const bool settled = state == WindowState::Normal && knownState_ == WindowState::Normal && known_.width > 0;
 
   // A fixed dialog keeps its client area: the model's outer size takes the frame on, and the
@@ -433,14 +438,14 @@ void FormWindow::reportPlacement() {
   // The window manager framed the window (or changed its frame) around the client area the
   // model asked for. The model's outer size stands: the client area gives way to the frame.
   if (newFrame && settled && inner.size() == pushedClient_) {
-    const Rect kept{float(outer.x()) * tpp, float(outer.y()) * tpp, known_.width, known_.height};
+    const Rect kept{left, top, known_.width, known_.height};
     known_ = Rect{-1, -1, -1, -1};  // pushed again, with the new frame, at the end of this event
     f.platformPlacement(kept);
     if (f.Resize) f.Resize();  // the client area changed even though the outer size did not
     return;
   }
 
-  const Rect r{float(outer.x()) * tpp, float(outer.y()) * tpp, float(outer.width()) * tpp, float(outer.height()) * tpp};
+  const Rect r{left, top, float(outer.width()) * tpp, float(outer.height()) * tpp};
   if (state == WindowState::Normal) known_ = r;
   if (state != knownState_) {
     knownState_ = state;
