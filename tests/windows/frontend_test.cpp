@@ -132,6 +132,16 @@ TEST_F(Win32FrontEnd, TheFormIsATopLevelWindowOfItsSizeWithItsCaption) {
   EXPECT_EQ(client.bottom, static_cast<LONG>(form.ScaleHeight() / tpp + 0.5f));
 }
 
+TEST_F(Win32FrontEnd, TwipsPerPixelComeFromTheMonitorsDpi) {
+  const UINT dpi = ::GetDpiForWindow(window());
+  EXPECT_FLOAT_EQ(services.twipsPerPixelX(), 1440.0f / static_cast<float>(dpi));
+  // The run at a raised DPI says which it set.
+  wchar_t expected[8] = {};
+  if (::GetEnvironmentVariableW(L"ZORKUN_EXPECT_DPI", expected, 8) > 0) {
+    EXPECT_EQ(dpi, std::stoul(expected));
+  }
+}
+
 TEST_F(Win32FrontEnd, ButtonsAndBoxesAreChildWindowsAtTheirPlaceAndHiddenOnesHaveNone) {
   const float tpp = services.twipsPerPixelX();
   HWND button = child(L"Кнопка");
@@ -187,15 +197,16 @@ TEST_F(Win32FrontEnd, WhatIsTypedPassesTheFilterAndTheBoxShowsWhatWasKept) {
 
 TEST_F(Win32FrontEnd, APressOnTheFormReachesItInTwipsWithItsButtonAndShiftState) {
   const float tpp = services.twipsPerPixelX();
-  ::PostMessageW(window(), WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, MAKELPARAM(250, 120));
-  ::PostMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(251, 121));
-  ::PostMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(251, 121));  // a double click: two shots
+  // A point on no control at 96 DPI and at 144.
+  ::PostMessageW(window(), WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, MAKELPARAM(380, 40));
+  ::PostMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(381, 41));
+  ::PostMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(381, 41));  // a double click: two shots
   frontEnd.runPending();
   ASSERT_EQ(form.presses.size(), 3u);
   EXPECT_EQ(form.presses[0].button, tk::RightButton);
   EXPECT_EQ(form.presses[0].shift, 1);
-  EXPECT_FLOAT_EQ(form.presses[0].x, 250 * tpp);
-  EXPECT_FLOAT_EQ(form.presses[0].y, 120 * tpp);
+  EXPECT_FLOAT_EQ(form.presses[0].x, 380 * tpp);
+  EXPECT_FLOAT_EQ(form.presses[0].y, 40 * tpp);
   EXPECT_EQ(form.presses[1].button, tk::LeftButton);
   EXPECT_EQ(form.presses[2].button, tk::LeftButton);
 }
