@@ -96,9 +96,9 @@ zorkun_about() {
 zorkun_win_row() {
   zorkun_menu Down Return  # "Начать игру"
   # Fifty shots at one point of the play area, well inside the window; the table every game beats.
-  # The pointer rests before the first shot: twm loses a press that comes as it enters.
-  xdotool mousemove --window "$WID" 150 250 sleep 0.3
-  for _ in $(seq 50); do xdotool click 1; done
+  # The pointer rests before the first shot: twm loses a press that comes as it enters. The
+  # shots take three seconds: fifty misses within one would rate below what the table holds.
+  xdotool mousemove --window "$WID" 150 250 sleep 0.3 click --repeat 50 --delay 60 1
   sleep 1
 }
 
