@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "app/form7.h"
 #include "app/window_placement.h"
+#include "game/game_kind.h"
 #include "game/int16.h"
 #include "records/name_filter.h"
 #include "records/safe_file.h"
@@ -57,14 +58,14 @@ void Form1::ApplySettings() {
   MnuGameForvard.Checked = State.GameForvard != 0;
   ApplyOnTop();
   MnuGameSound.Checked = State.GameSound != 0;
-  switch (State.GameType) {
-    case 0:
+  switch (gameKind(State)) {
+    case GameKind::Shots:
       mnuGameTypeShoot_Click();
       break;
-    case 1:
+    case GameKind::Targets:
       mnuGameTypeTarget_Click();
       break;
-    case 2:
+    case GameKind::Seconds:
       mnuGameTypeTime_Click();
       break;
     default:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "game/game_kind.h"
 #include "records/safe_file.h"
 #include "records/settings_copies.h"
 #include "records/settings_file.h"
@@ -66,7 +67,7 @@ void Form1::DefaultSettings() {
   State.MeWindowState = 0;
   State.GameForvard = MnuGameForvard.Checked ? True : False;
   State.GameSound = MnuGameSound.Checked ? True : False;
-  State.GameType = 2;
+  setGameKind(State, GameKind::Seconds);
   State.CurName.clear();
   for (std::size_t i = 1; i <= 10; ++i) {
     State.LiderName[i] = "Зоркун";
