@@ -4,12 +4,15 @@
 #include <windows.h>
 
 #include <cctype>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "toolkit/app.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
+#include "toolkit/timer.h"
 #include "toolkit/win32/form_window.h"
 #include "toolkit/win32/front_end.h"
 #include "toolkit/win32/text.h"
@@ -268,6 +271,55 @@ TEST_F(Win32FrontEnd, AnUnloadedFormTakesItsWindowWithIt) {
   frontEnd.sync();
   EXPECT_EQ(frontEnd.window(form), nullptr);
   EXPECT_FALSE(::IsWindow(before));
+}
+
+}  // namespace
+
+namespace {
+
+// The clock's message-only window, where its ticks arrive.
+HWND clockWindow() { return ::FindWindowExW(HWND_MESSAGE, nullptr, L"Zorkun50Clock", nullptr); }
+
+// Runs the messages until `done`, or for `rounds` of 5 ms.
+void pumpUntil(const std::function<bool()>& done, int rounds = 400) {
+  for (int i = 0; i < rounds && !done(); ++i) {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    ::Sleep(5);
+  }
+}
+
+TEST(Win32Clock, ARunningTimerTicksAndAStoppedOrForgottenOneTakesNoTickLeftInTheQueue) {
+  tk::win32::Win32Services services;
+  tk::win32::Win32Clock clock;
+  tk::App app{services, clock};
+  tk::Form form(app, "Form1");
+  int ticks = 0;
+  auto timer = std::make_unique<tk::Timer>(form, "Timer1", 10, true);
+  timer->TimerEvent = [&] { ++ticks; };
+  form.load();
+  ASSERT_TRUE(clock.counting(*timer));
+  pumpUntil([&] { return ticks >= 2; });
+  EXPECT_GE(ticks, 2) << "it goes on ticking";
+
+  // A tick already queued when the timer stops is dropped: the first timer's id is 1.
+  timer->setEnabled(false);
+  EXPECT_FALSE(clock.counting(*timer));
+  const int before = ticks;
+  ::PostMessageW(clockWindow(), WM_TIMER, 1, 0);
+  pumpUntil([] { return false; }, 20);
+  EXPECT_EQ(ticks, before);
+
+  // A timer destroyed, and another made in its place: the old one's tick reaches neither.
+  timer.reset();
+  int newTicks = 0;
+  auto next = std::make_unique<tk::Timer>(form, "Timer2", 100000, true);
+  next->TimerEvent = [&] { ++newTicks; };
+  next->formLoaded(true);
+  ::PostMessageW(clockWindow(), WM_TIMER, 1, 0);
+  pumpUntil([] { return false; }, 20);
+  EXPECT_EQ(newTicks, 0);
+  EXPECT_EQ(ticks, before);
 }
 
 }  // namespace
