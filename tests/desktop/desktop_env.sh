@@ -26,7 +26,7 @@
 #   check DESCRIPTION COMMAND...   prints ok/FAILED; a failure sets failed=1
 #   desktop_finish                 exits with 0 or 1 after the checks
 
-DESKTOP_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zorkun-desktop.XXXXXX")
+DESKTOP_DIR=$(mktemp -d -t zorkun-desktop.XXXXXX)
 DESKTOP_PIDS=()
 DESKTOP_XVFB=""
 DESKTOP_WM=""
