@@ -70,9 +70,8 @@ void Form1::designControls() {
   Image2.Visible = false;
   Image2.Picture = tk::Picture{"cursor.svg"};
 
-  static constexpr float kLibraryPlaces[10][2] = {{8400, 1260}, {8400, 1740}, {8400, 2160}, {8400, 2640},
-                                                  {8460, 3180}, {8940, 1320}, {9000, 1860}, {8940, 2400},
-                                                  {9000, 2820}, {9000, 3300}};
+  static constexpr float kLibraryPlaces[10][2] = {{8400, 1260}, {8400, 1740}, {8400, 2160}, {8400, 2640}, {8460, 3180},
+                                                  {8940, 1320}, {9000, 1860}, {8940, 2400}, {9000, 2820}, {9000, 3300}};
   for (int k = 0; k < 10; ++k) {
     tk::Image& pic = Image3.design(k);
     place(pic, kLibraryPlaces[k][0], kLibraryPlaces[k][1], 480, 480);
@@ -137,9 +136,9 @@ void Form1::designControls() {
 }
 
 void Form1::designMenus() {
-  for (tk::Menu* item : {&mnuGameStart, &mnuGame1, &mnuGameTypeTime, &mnuGameTypeShoot, &mnuGameTypeTarget, &mnuGame2,
-                         &mnuGameLiders, &mnuGame3, &MnuGameForvard, &MnuGameSound, &mnuGame11, &MnuGameAbout,
-                         &mnuGame12, &MnuGameExit})
+  for (tk::Menu* item :
+       {&mnuGameStart, &mnuGame1, &mnuGameTypeTime, &mnuGameTypeShoot, &mnuGameTypeTarget, &mnuGame2, &mnuGameLiders,
+        &mnuGame3, &MnuGameForvard, &MnuGameSound, &mnuGame11, &MnuGameAbout, &mnuGame12, &MnuGameExit})
     mnuGame.add(*item);
   mnuGame.Visible = false;
   mnuGameTypeTime.Checked = true;

@@ -27,12 +27,11 @@ inline bool survivesRoundTrip(std::string_view bytes) {
   const std::string written = settingsText(first, kRoundTripProgram);
   GameState second;
   if (!readSettingsText(written, kRoundTripProgram, second)) return false;
-  return same(first.MeLeft, second.MeLeft) && same(first.MeTop, second.MeTop) &&
-         same(first.MeWidth, second.MeWidth) && same(first.MeHeight, second.MeHeight) &&
-         first.MeWindowState == second.MeWindowState && first.GameForvard == second.GameForvard &&
-         first.GameSound == second.GameSound && first.GameType == second.GameType && first.CurName == second.CurName &&
-         first.LiderName == second.LiderName && first.LiderRat == second.LiderRat &&
-         settingsText(second, kRoundTripProgram) == written;
+  return same(first.MeLeft, second.MeLeft) && same(first.MeTop, second.MeTop) && same(first.MeWidth, second.MeWidth) &&
+         same(first.MeHeight, second.MeHeight) && first.MeWindowState == second.MeWindowState &&
+         first.GameForvard == second.GameForvard && first.GameSound == second.GameSound &&
+         first.GameType == second.GameType && first.CurName == second.CurName && first.LiderName == second.LiderName &&
+         first.LiderRat == second.LiderRat && settingsText(second, kRoundTripProgram) == written;
 }
 
 }  // namespace settings

@@ -22,7 +22,8 @@ Place placeOf(tk::Services& services) {
   if (folder.back() != '/') folder += '/';
   const std::string perUser = folder + name;
   std::error_code ec;
-  if (std::filesystem::exists(tk::pathOf(perUser), ec) || !std::filesystem::exists(tk::pathOf(besideProgram), ec)) return {perUser, perUser};
+  if (std::filesystem::exists(tk::pathOf(perUser), ec) || !std::filesystem::exists(tk::pathOf(besideProgram), ec))
+    return {perUser, perUser};
   return {besideProgram, perUser};
 }
 

@@ -16,7 +16,7 @@ struct PlaceCase {
   const char* what;
   Ratings table;
   std::int16_t rating;
-  std::int16_t place;     // 11 for no row
+  std::int16_t place;  // 11 for no row
   Ratings after;
 };
 
@@ -56,11 +56,17 @@ TEST_F(Leaderboard, AGameTakesTheRowItBeatsStrictlyAndPushesTheRestDown) {
       {"tie with row 4 stays below it", kSteps, 700, 5, {1000, 900, 800, 700, 700, 600, 500, 400, 300, 200}},
       {"above every row", kSteps, 5000, 1, {5000, 1000, 900, 800, 700, 600, 500, 400, 300, 200}},
       {"between rows 9 and 10", kSteps, 150, 10, {1000, 900, 800, 700, 600, 500, 400, 300, 200, 150}},
-      {"negative", {50, 0, -10, -20, -30, -40, -50, -60, -70, -80}, -15, 4,
+      {"negative",
+       {50, 0, -10, -20, -30, -40, -50, -60, -70, -80},
+       -15,
+       4,
        {50, 0, -10, -15, -20, -30, -40, -50, -60, -70}},
       {"below a negative row 10", {5, 4, 3, 2, 1, 0, -1, -2, -3, -4}, -5, 11, {5, 4, 3, 2, 1, 0, -1, -2, -3, -4}},
-      {"out of order: climbs to the first row from the bottom that is not lower", {100, 200, 50, 400, 10, 10, 10, 10, 10, 10},
-       300, 5, {100, 200, 50, 400, 300, 10, 10, 10, 10, 10}},
+      {"out of order: climbs to the first row from the bottom that is not lower",
+       {100, 200, 50, 400, 10, 10, 10, 10, 10, 10},
+       300,
+       5,
+       {100, 200, 50, 400, 300, 10, 10, 10, 10, 10}},
   };
   for (const PlaceCase& c : cases) {
     fill(c.table);

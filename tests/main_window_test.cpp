@@ -210,7 +210,8 @@ TEST_F(MainWindow, CuesPlayOnlyWithTheSoundCheckedFromTheProgramFolder) {
   form->PlaySound(1);
   form->MnuGameSound.click();
   form->PlaySound(3);
-  EXPECT_EQ(services.sounds, (std::vector<std::string>{services.info.folder + "/2.WAV", services.info.folder + "/3.WAV"}));
+  EXPECT_EQ(services.sounds,
+            (std::vector<std::string>{services.info.folder + "/2.WAV", services.info.folder + "/3.WAV"}));
 }
 
 TEST_F(MainWindow, WithNoWaveOutputTheSoundItemIsUncheckedAndGreyed) {

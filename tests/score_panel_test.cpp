@@ -21,9 +21,9 @@ float scoreOf(float sizeFactor, int shots) {
 }
 
 TEST_F(MainWindow, TheRatingIsTheNetScorePerSecondTimesAThousandRoundedHalfToEven) {
-  for (ScoreCase c : {ScoreCase{1.0905077f, 20, 5, 25, 654}, ScoreCase{1.0905077f, 0, 3, 10, -327},
-                      ScoreCase{1.0f, 1, 0, 16, 62}, ScoreCase{1.0f, 3, 0, 16, 188}, ScoreCase{1.0f, 5, 0, 16, 312},
-                      ScoreCase{1.0f, 0, 1, 16, -62}}) {
+  for (ScoreCase c :
+       {ScoreCase{1.0905077f, 20, 5, 25, 654}, ScoreCase{1.0905077f, 0, 3, 10, -327}, ScoreCase{1.0f, 1, 0, 16, 62},
+        ScoreCase{1.0f, 3, 0, 16, 188}, ScoreCase{1.0f, 5, 0, 16, 312}, ScoreCase{1.0f, 0, 1, 16, -62}}) {
     state().HitScore = scoreOf(c.sizeFactor, c.hits);
     state().MissScore = scoreOf(c.sizeFactor, c.misses);
     state().HitCount = static_cast<std::int16_t>(c.hits);

@@ -28,7 +28,8 @@ TEST(SettingsCorpus, EverySeedSurvivesARoundTrip) {
 }
 
 TEST(SettingsCorpus, ALargeWindowValueKeepsSevenDigitsAndThenStaysPut) {
-  const std::string file = "[General]\r\nApplication=ZORKUN50 V2.3\r\nMeHeight=6000999999999999999999999999999999999999999\r\n";
+  const std::string file =
+      "[General]\r\nApplication=ZORKUN50 V2.3\r\nMeHeight=6000999999999999999999999999999999999999999\r\n";
   EXPECT_TRUE(settings::survivesRoundTrip(file));
 }
 

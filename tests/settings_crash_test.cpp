@@ -59,7 +59,8 @@ TEST_F(MainWindow, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
   // never a broken settings file.
   for (const auto& entry : std::filesystem::directory_iterator(services.info.folder)) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "ZORKUN50.INI" || name.rfind("ZORKUN50.INI.~", 0) == 0 || name.rfind(".zorkun50-probe.~", 0) == 0)
+    EXPECT_TRUE(name == "ZORKUN50.INI" || name.rfind("ZORKUN50.INI.~", 0) == 0 ||
+                name.rfind(".zorkun50-probe.~", 0) == 0)
         << name;
   }
 }

@@ -83,15 +83,17 @@ using Presses = Fixture;
 // A window with two pictures overlapping a label, and a frame holding a label.
 struct PressScene {
   explicit PressScene(tk::App& app) : form(app, "F") {
-    for (tk::Control* c : {static_cast<tk::Control*>(&label), static_cast<tk::Control*>(&low),
-                           static_cast<tk::Control*>(&high)}) {
+    for (tk::Control* c :
+         {static_cast<tk::Control*>(&label), static_cast<tk::Control*>(&low), static_cast<tk::Control*>(&high)}) {
       c->Left = 100, c->Top = 100, c->Width = 200, c->Height = 200;
     }
     frame.Left = 1000, frame.Top = 1000, frame.Width = 1000, frame.Height = 1000;
     inner.Left = 100, inner.Top = 100, inner.Width = 100, inner.Height = 100;
     auto record = [this](const char* who) {
-      return [this, who](int b, int, float x, float y) { log.push_back(std::string(who) + " " + std::to_string(b) + " " +
-                                                                       std::to_string(int(x)) + "," + std::to_string(int(y))); };
+      return [this, who](int b, int, float x, float y) {
+        log.push_back(std::string(who) + " " + std::to_string(b) + " " + std::to_string(int(x)) + "," +
+                      std::to_string(int(y)));
+      };
     };
     form.MouseDown = record("form");
     label.MouseDown = record("label");
@@ -203,11 +205,11 @@ TEST_F(Timers, FireOnTheVirtualClockAndFollowTheEnablingRule) {
   slow.setInterval(300);  // a running timer starts again
   clock.advance(299);
   clock.advance(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"fast@150", "fast@200", "fast@250", "fast@300", "fast@350", "fast@400",
-                                           "fast@450", "fast@500", "fast@550", "fast@600", "fast@650", "fast@700",
-                                           "fast@750", "fast@800", "fast@850", "fast@900", "fast@950", "fast@1000",
-                                           "fast@1050", "fast@1100", "fast@1150", "fast@1200", "slow@1220",
-                                           "slow@1520"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"fast@150",  "fast@200",  "fast@250",  "fast@300",  "fast@350",  "fast@400",
+                                      "fast@450",  "fast@500",  "fast@550",  "fast@600",  "fast@650",  "fast@700",
+                                      "fast@750",  "fast@800",  "fast@850",  "fast@900",  "fast@950",  "fast@1000",
+                                      "fast@1050", "fast@1100", "fast@1150", "fast@1200", "slow@1220", "slow@1520"}));
 }
 
 TEST_F(Timers, AHandlerThatStopsOrRetimesItsTimerIsObeyed) {

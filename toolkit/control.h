@@ -63,7 +63,9 @@ class Control {
   MouseHandler MouseDown;  // a control without a handler still takes the press
 
   ControlKind kind() const { return kind_; }
-  bool windowless() const { return kind_ == ControlKind::Image || kind_ == ControlKind::Label || kind_ == ControlKind::Line; }
+  bool windowless() const {
+    return kind_ == ControlKind::Image || kind_ == ControlKind::Label || kind_ == ControlKind::Line;
+  }
   Container& container() const { return *container_; }
   Form& form() const;
 

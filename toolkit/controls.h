@@ -60,7 +60,7 @@ class CommandButton : public Control {
   Shown<std::string> Caption{*this};
   Shown<tk::Font> Font{*this};
   Shown<bool> Default{*this, false};  // Enter clicks it
-  bool Cancel = false;   // Esc clicks it
+  bool Cancel = false;                // Esc clicks it
   std::function<void()> Click;
 
   // A click by the user or by code; a disabled button takes none.

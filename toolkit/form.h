@@ -42,7 +42,7 @@ class Form : public Container {
   tk::Font Font;
   WindowBorder BorderStyle = WindowBorder::Sizable;
   tk::MousePointer MousePointer = tk::MousePointer::Default;
-  Picture MouseIcon;  // shown when MousePointer is Custom
+  Picture MouseIcon;                         // shown when MousePointer is Custom
   int MouseIconHotX = 0, MouseIconHotY = 0;  // pixels
 
   std::function<void()> Load;

@@ -7,7 +7,13 @@ namespace tk {
 
 // A colour is either an RGB value or one of the platform's system colours, resolved when drawn.
 enum class SystemColour : std::uint8_t {
-  None, ButtonFace, ButtonText, WindowText, WindowBackground, Shadow3D, Highlight3D
+  None,
+  ButtonFace,
+  ButtonText,
+  WindowText,
+  WindowBackground,
+  Shadow3D,
+  Highlight3D
 };
 
 struct Colour {

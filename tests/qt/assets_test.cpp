@@ -76,8 +76,8 @@ double meanDifference(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-             std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+             std::abs(qAlpha(p) - qAlpha(q));
     }
   return sum / (4.0 * a.width() * a.height());
 }
@@ -90,17 +90,13 @@ struct PictureCase {
 };
 
 const PictureCase kPictures[] = {
-    {":/icon.svg", 64, false, 0.5},      {":/icon-16.png", 16, false, 0.5},
-    {":/icon-32.png", 32, false, 0.5},   {":/icon-48.png", 48, false, 0.5},
-    {":/icon-64.png", 64, false, 0.5},   {":/icon-128.png", 128, false, 0.5},
-    {":/icon-256.png", 256, false, 0.5}, {":/hole.svg", 32, true, 0.03},
-    {":/cursor.svg", 32, true, 0.05},    {":/cursor-32.png", 32, true, 0.05},
-    {":/cursor-64.png", 64, true, 0.05}, {":/target-0.svg", 32, true, 0.2},
-    {":/target-1.svg", 32, true, 0.2},   {":/target-2.svg", 32, true, 0.2},
-    {":/target-3.svg", 32, true, 0.2},   {":/target-4.svg", 32, true, 0.2},
-    {":/target-5.svg", 32, true, 0.2},   {":/target-6.svg", 32, true, 0.2},
-    {":/target-7.svg", 32, true, 0.2},   {":/target-8.svg", 32, true, 0.2},
-    {":/target-9.svg", 32, true, 0.2},
+    {":/icon.svg", 64, false, 0.5},      {":/icon-16.png", 16, false, 0.5},   {":/icon-32.png", 32, false, 0.5},
+    {":/icon-48.png", 48, false, 0.5},   {":/icon-64.png", 64, false, 0.5},   {":/icon-128.png", 128, false, 0.5},
+    {":/icon-256.png", 256, false, 0.5}, {":/hole.svg", 32, true, 0.03},      {":/cursor.svg", 32, true, 0.05},
+    {":/cursor-32.png", 32, true, 0.05}, {":/cursor-64.png", 64, true, 0.05}, {":/target-0.svg", 32, true, 0.2},
+    {":/target-1.svg", 32, true, 0.2},   {":/target-2.svg", 32, true, 0.2},   {":/target-3.svg", 32, true, 0.2},
+    {":/target-4.svg", 32, true, 0.2},   {":/target-5.svg", 32, true, 0.2},   {":/target-6.svg", 32, true, 0.2},
+    {":/target-7.svg", 32, true, 0.2},   {":/target-8.svg", 32, true, 0.2},   {":/target-9.svg", 32, true, 0.2},
 };
 
 QString targetPath(int i) { return QString(":/target-%1.svg").arg(i); }
@@ -161,8 +157,8 @@ TEST(Pictures, TenTargetsAreDistinct) {
       for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
           const QRgb p = targets[a].pixel(x, y), q = targets[b].pixel(x, y);
-          differing += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                           std::abs(qBlue(p) - qBlue(q)) > 120;
+          differing +=
+              std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 120;
         }
       EXPECT_GE(differing, 32 * 32 / 5);
     }
@@ -176,10 +172,14 @@ TEST(Pictures, PngRenderingsMatchTheirSources) {
     QString svg;
     int size;
   } cases[] = {
-      {":/icon-16.png", sources + "icon-16.svg", 16}, {":/icon-32.png", ":/icon.svg", 32},
-      {":/icon-48.png", ":/icon.svg", 48},            {":/icon-64.png", ":/icon.svg", 64},
-      {":/icon-128.png", ":/icon.svg", 128},          {":/icon-256.png", ":/icon.svg", 256},
-      {":/cursor-32.png", ":/cursor.svg", 32},        {":/cursor-64.png", ":/cursor.svg", 64},
+      {":/icon-16.png", sources + "icon-16.svg", 16},
+      {":/icon-32.png", ":/icon.svg", 32},
+      {":/icon-48.png", ":/icon.svg", 48},
+      {":/icon-64.png", ":/icon.svg", 64},
+      {":/icon-128.png", ":/icon.svg", 128},
+      {":/icon-256.png", ":/icon.svg", 256},
+      {":/cursor-32.png", ":/cursor.svg", 32},
+      {":/cursor-64.png", ":/cursor.svg", 64},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.png);

@@ -106,9 +106,9 @@ class FormWindow : public QWidget {
   bool framedBeforeShown_ = false;  // the window manager told its frame before it was shown
   bool placementQueued_ = false;
   bool onTop_ = false;
-  bool painted_ = false;  // the window has shown its first frame
-  bool framed_ = false;   // the window manager's frame has been seen around it
-  bool shown_ = false;    // the window has been shown, in any state
+  bool painted_ = false;     // the window has shown its first frame
+  bool framed_ = false;      // the window manager's frame has been seen around it
+  bool shown_ = false;       // the window has been shown, in any state
   bool normalSeen_ = false;  // the window has been seen in the normal state
   bool restoring_ = false;   // coming back to the normal placement after opening in another state
   QSize sizeNotNormal_;      // the client size last seen maximised or minimised
