@@ -2,7 +2,10 @@
 // sound service while the sink's monitor is read back as it comes (pacat, 1 ms fragments). The
 // time from each call to its click's first sample read back is an upper bound: it holds the
 // wait for the stream's next buffer, the server's own buffer and the way back from the monitor.
-//   zorkun_sound_latency SOUND_MODULE MONITOR_SOURCE FOLDER [CLICKS]
+// The clicks come a few hundred milliseconds apart on the open stream, then each after a quiet
+// spell long enough for the stream to have closed (the first click of all opens it too): those
+// are given apart, with the stream's opening in them.
+//   zorkun_sound_latency SOUND_MODULE MONITOR_SOURCE FOLDER [CLICKS] [REOPENING_CLICKS]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -55,6 +58,35 @@ void writeClick(const std::string& path) {
   for (std::int16_t s : samples) put16(out, static_cast<std::uint16_t>(s));
 }
 
+struct Call {
+  Clock::time_point at;
+  bool reopens;  // the stream had closed
+};
+
+// From each call to the first onset after it (and before the next call).
+void report(const char* what, const std::vector<Call>& calls, const std::vector<Clock::time_point>& onsets,
+            bool reopens) {
+  std::vector<double> ms;
+  std::size_t asked = 0, next = 0;
+  for (std::size_t c = 0; c < calls.size(); ++c) {
+    while (next < onsets.size() && onsets[next] < calls[c].at) ++next;
+    if (calls[c].reopens != reopens) continue;
+    ++asked;
+    const Clock::time_point limit =
+        c + 1 < calls.size() ? calls[c + 1].at : calls[c].at + std::chrono::milliseconds(300);
+    if (next < onsets.size() && onsets[next] < limit)
+      ms.push_back(std::chrono::duration<double, std::milli>(onsets[next] - calls[c].at).count());
+  }
+  if (ms.empty()) {
+    std::printf("%s: no click came back of %zu\n", what, asked);
+    return;
+  }
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[static_cast<std::size_t>(std::lround(q * static_cast<double>(ms.size() - 1)))]; };
+  std::printf("%s, %zu of %zu clicks: median %.1f ms, 90th percentile %.1f ms, min %.1f ms, max %.1f ms\n", what,
+              ms.size(), asked, at(0.5), at(0.9), ms.front(), ms.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +96,7 @@ int main(int argc, char** argv) {
   }
   const std::string click = std::string(argv[3]) + "/click.wav";
   const int clicks = argc > 4 ? std::atoi(argv[4]) : 50;
+  const int reopening = argc > 5 ? std::atoi(argv[5]) : 8;
   writeClick(click);
 
   // The monitor read back: the moment each loud onset arrives, less the samples after it in its read.
@@ -114,11 +147,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no wave output device\n");
     return 1;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the stream open, the monitor flowing
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the devices counted, the monitor flowing
   std::mt19937 random(7);
-  std::vector<Clock::time_point> calls;
-  for (int i = 0; i < clicks; ++i) {
-    calls.push_back(Clock::now());
+  std::vector<Call> calls;
+  for (int i = 0; i < clicks + reopening; ++i) {
+    const bool reopens = i == 0 || i >= clicks;
+    // Past the sound service's quiet spell (2.5 s after a cue has sounded out).
+    if (reopens && i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(3000 + random() % 200));
+    calls.push_back({Clock::now(), reopens});
     services.playSound(click);
     std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 100));
   }
@@ -129,23 +165,11 @@ int main(int argc, char** argv) {
   std::fclose(monitor);
   waitpid(pacat, nullptr, 0);
 
-  std::vector<double> ms;
-  std::size_t next = 0;
-  for (std::size_t c = 0; c < calls.size(); ++c) {
-    while (next < onsets.size() && onsets[next] < calls[c]) ++next;
-    const Clock::time_point limit = c + 1 < calls.size() ? calls[c + 1] : calls[c] + std::chrono::milliseconds(300);
-    if (next < onsets.size() && onsets[next] < limit)
-      ms.push_back(std::chrono::duration<double, std::milli>(onsets[next] - calls[c]).count());
-  }
-  if (ms.empty()) {
+  if (onsets.empty()) {
     std::printf("no click came back from %s\n", argv[2]);
     return 1;
   }
-  std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) { return ms[static_cast<std::size_t>(std::lround(q * static_cast<double>(ms.size() - 1)))]; };
-  std::printf(
-      "play call to the sink (read back from its monitor), %zu of %zu clicks: median %.1f ms, "
-      "90th percentile %.1f ms, min %.1f ms, max %.1f ms\n",
-      ms.size(), calls.size(), at(0.5), at(0.9), ms.front(), ms.back());
+  report("play call to the sink (read back from its monitor), the stream open", calls, onsets, false);
+  report("the same, the stream opened by the call", calls, onsets, true);
   return 0;
 }

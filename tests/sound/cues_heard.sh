@@ -2,8 +2,9 @@
 # The cues through the game's sound service into a private PulseAudio null sink, recorded from its
 # monitor in one take and each found in the recording by its waveform: the shot and the new-target
 # cues heard whole, the end cue cutting off a shot 80 ms in and heard whole itself, a missing file
-# silent, and a stream as a game plays it (fifty shots five a second, new targets at random moments
-# between them, the end cue right after the last shot) heard cue for cue.
+# silent, a stream as a game plays it (fifty shots five a second, new targets at random moments
+# between them, the end cue right after the last shot) heard cue for cue, and a cue after a
+# quiet spell, when the stream has closed and opens again for it, heard whole.
 #   cues_heard.sh PLAY_CUES SOUND_MODULE CUE_MATCHER CUE_FOLDER
 set -euo pipefail
 player=$(realpath "$1"); module=$(realpath "$2"); matcher=$(realpath "$3"); cues=$(realpath "$4")
@@ -26,7 +27,9 @@ echo "new-target cues placed with seed $seed (ZORKUN_TEST_SEED repeats it)"
     at[start + 9800] = at[start + 9800] cue "/3.WAV\n"
     for (t in at) { n = split(at[t], files, "\n"); for (j = 1; j < n; j++) print t, j, files[j] }
   }' | sort -n -k1,1 -k2,2 | awk '{ print $1, $3 }'
-  echo "14700 end"
+  # The end cue has sounded out by 14.5 s; the stream closes 2.5 s after that.
+  echo "17600 $cues/2.WAV"
+  echo "18100 end"
 } >"$work/schedule"
 
 start_recording "$work/heard.wav"

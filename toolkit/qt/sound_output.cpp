@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,12 @@
 #include "toolkit/qt/sound/sound_module.h"
 
 namespace tk::qt {
+
+namespace {
+// The stream closes once the cues have been quiet this long (a pause, the menu, the leaderboard),
+// so the idle game and the sound server use no processor time; the next cue opens it again.
+constexpr auto kQuietSpell = std::chrono::milliseconds(2500);
+}  // namespace
 
 struct SoundOutput::Shared {
   std::mutex lock;
@@ -39,17 +46,30 @@ void SoundOutput::serve(const std::shared_ptr<Shared>& shared, const std::string
     s.outputs = outputs;
   }
   s.changed.notify_all();
-  const bool open = outputs > 0 && module->open();
 
+  bool open = false;
+  Clock::time_point quietFrom;  // while open: when the last cue has sounded out
   std::unique_lock hold(s.lock);
   for (;;) {
-    s.changed.wait(hold, [&] { return s.quit || s.asked; });
+    const auto asked = [&] { return s.quit || s.asked; };
+    if (!open)
+      s.changed.wait(hold, asked);
+    else if (!s.changed.wait_until(hold, quietFrom + kQuietSpell, asked)) {
+      hold.unlock();
+      module->close();
+      open = false;
+      hold.lock();
+      continue;
+    }
     if (s.quit) break;
     const std::string path = std::move(s.path);
     const auto askedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(s.askedAt.time_since_epoch()).count();
     s.asked = false;
     hold.unlock();
-    if (open) module->play(path.c_str(), askedAt);
+    if (outputs > 0 && (open || (open = module->open()))) {
+      const std::int64_t sounds = module->play(path.c_str(), askedAt);
+      quietFrom = std::max(quietFrom, Clock::now() + std::chrono::nanoseconds(sounds));
+    }
     hold.lock();
   }
   hold.unlock();

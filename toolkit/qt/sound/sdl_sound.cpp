@@ -1,6 +1,8 @@
 // The sound module: the cues through SDL2's audio, one output stream of about 10 ms, the cue
 // files decoded into memory once, and a new cue taking the place of the sounding one inside the
-// audio callback, so the old one stops at the very sample where the new one begins.
+// audio callback, so the old one stops at the very sample where the new one begins. SDL's audio
+// runs only while the stream is open: its threads (the stream's, and the device watcher's that
+// wakes ten times a second on ALSA) would otherwise keep the idle game and the server busy.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -25,6 +27,7 @@ struct Cue {
 };
 
 struct Stream {
+  std::string driver;  // the one that found the devices; empty when there is none
   SDL_AudioDeviceID device = 0;
   SDL_AudioSpec spec{};
   std::map<std::string, std::unique_ptr<Cue>> cues;  // the module's thread only
@@ -44,6 +47,8 @@ std::int64_t now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+std::size_t frameBytes(const SDL_AudioSpec& spec) { return SDL_AUDIO_BITSIZE(spec.format) / 8u * spec.channels; }
 
 void mix(void*, Uint8* out, int length) {
   Stream& s = stream;
@@ -87,20 +92,33 @@ int start() {
   SDL_SetHint(SDL_HINT_APP_NAME, "Зоркун 50");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   const char* driver = SDL_GetCurrentAudioDriver();
-  if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) return 0;
-  const int devices = SDL_GetNumAudioDevices(0);
-  return devices < 0 ? 1 : devices;  // a driver that cannot list its devices still has a default one
+  int devices = 0;
+  if (driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "disk") != 0) {
+    devices = SDL_GetNumAudioDevices(0);
+    if (devices < 0) devices = 1;  // a driver that cannot list its devices still has a default one
+    if (devices > 0) stream.driver = driver;
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return devices;
 }
 
 bool open() {
+  if (stream.device != 0) return true;
+  if (stream.driver.empty()) return false;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, stream.driver.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;  // 10.7 ms
   want.callback = mix;
+  // No changes allowed: the stream's format stays the one the kept cues were decoded to.
   stream.device = SDL_OpenAudioDevice(nullptr, 0, &want, &stream.spec, 0);
-  if (stream.device == 0) return false;
+  if (stream.device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
   SDL_PauseAudioDevice(stream.device, 0);
   return true;
 }
@@ -126,33 +144,42 @@ std::unique_ptr<Cue> decode(const char* path) {
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
   cue->samples.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length);
   // Whole frames only, so a cue never ends inside one.
-  const std::size_t frame = SDL_AUDIO_BITSIZE(out.format) / 8u * out.channels;
+  const std::size_t frame = frameBytes(out);
   cue->samples.resize(cue->samples.size() / frame * frame);
   return cue;
 }
 
-void play(const char* path, std::int64_t askedAtNs) {
-  if (stream.device == 0 || now() - askedAtNs > kLateNs) return;
+std::int64_t play(const char* path, std::int64_t askedAtNs) {
+  if (stream.device == 0 || now() - askedAtNs > kLateNs) return 0;
   auto& cue = stream.cues[path];
   if (!cue) cue = decode(path);
   if (!cue) {
     stream.cues.erase(path);  // tried again next time: the player may put the file back
-    return;
+    return 0;
   }
-  std::lock_guard lock(stream.handOff);
-  stream.next = cue.get();
-  stream.nextAskedAt = askedAtNs;
+  {
+    std::lock_guard lock(stream.handOff);
+    stream.next = cue.get();
+    stream.nextAskedAt = askedAtNs;
+  }
+  return static_cast<std::int64_t>(cue->samples.size() / frameBytes(stream.spec)) * 1'000'000'000 / stream.spec.freq;
+}
+
+void close() {
+  if (stream.device == 0) return;
+  SDL_CloseAudioDevice(stream.device);  // the callback has run for the last time
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  stream.device = 0;
+  stream.sounding = stream.next = nullptr;
 }
 
 void stop() {
-  if (stream.device != 0) SDL_CloseAudioDevice(stream.device);
-  stream.device = 0;
-  stream.sounding = stream.next = nullptr;
+  close();
   stream.cues.clear();
   SDL_Quit();  // the module is SDL's only user: its hints go too
 }
 
-const SoundModule module{kSoundModuleVersion, start, open, play, stop};
+const SoundModule module{kSoundModuleVersion, start, open, play, close, stop};
 
 }  // namespace
 
