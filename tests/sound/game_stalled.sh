@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program on a private desktop without a sound device, and with a sound server that
 # stalls. With no sound server and no card the sound option ends switched off. A server stopped
-# (SIGSTOP) before the start or in play holds nothing up: the window appears, the game goes on
-# (its shots reach the sound service), and the close request saves the settings, the sound option
-# kept, and ends the program.
+# (SIGSTOP) before the start, after the devices are counted but before the first cue opens the
+# stream, or in play holds nothing up: the window appears, the game goes on (its shots reach the
+# sound service), and the close request saves the settings, the sound option kept, and ends the
+# program.
 #   game_stalled.sh BUILD_DIR
 set -u
 here=$(dirname "$0")
@@ -30,11 +31,13 @@ check "with no sound device the program ends" zorkun_wait_end 10
 check "  normally" test "${GAME_STATUS:-}" = 0
 check "  and writes the sound option off" ini_has GameSound=0
 
-# The sound server stalled before the start, then in play.
-for when in start play; do
+# The sound server stalled before the start, before the stream opens (the devices counted, the
+# stream closed until the first cue), then in play.
+for when in start open play; do
   zorkun_seed GameSound=-1 GameType=0
   [ "$when" = start ] && kill -STOP "$DESKTOP_PULSE"
   zorkun_start ZORKUN50_SOUND_LOG="$log.$when"
+  [ "$when" = open ] && kill -STOP "$DESKTOP_PULSE"
   rm -f "$INI"  # written again when the window closes
   zorkun_menu Down Return
   xdotool mousemove --window "$WID" 150 250 click --repeat 5 --delay 100 1
