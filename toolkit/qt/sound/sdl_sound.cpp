@@ -29,7 +29,7 @@ struct Cue {
 struct Stream {
   std::string driver;  // the one that found the devices; empty when there is none
   SDL_AudioDeviceID device = 0;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec obtained{};
   std::map<std::string, std::unique_ptr<Cue>> cues;  // the module's thread only
 
   std::mutex handOff;  // between the module's thread and the callback, held for a moment
@@ -48,7 +48,7 @@ std::int64_t now() {
       .count();
 }
 
-std::size_t frameBytes(const SDL_AudioSpec& spec) { return SDL_AUDIO_BITSIZE(spec.format) / 8u * spec.channels; }
+std::size_t frameBytes(const SDL_AudioSpec& audio) { return SDL_AUDIO_BITSIZE(audio.format) / 8u * audio.channels; }
 
 void mix(void*, Uint8* out, int length) {
   Stream& s = stream;
@@ -69,7 +69,7 @@ void mix(void*, Uint8* out, int length) {
     s.at += n;
     if (s.at == s.sounding->samples.size()) s.sounding = nullptr;
   }
-  std::memset(out + n, s.spec.silence, static_cast<std::size_t>(length) - n);
+  std::memset(out + n, s.obtained.silence, static_cast<std::size_t>(length) - n);
 }
 
 void quiet(const char*, int, const char*, int, const char*, ...) {}
@@ -114,7 +114,7 @@ bool open() {
   want.samples = 512;  // 10.7 ms
   want.callback = mix;
   // No changes allowed: the stream's format stays the one the kept cues were decoded to.
-  stream.device = SDL_OpenAudioDevice(nullptr, 0, &want, &stream.spec, 0);
+  stream.device = SDL_OpenAudioDevice(nullptr, 0, &want, &stream.obtained, 0);
   if (stream.device == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -130,7 +130,7 @@ std::unique_ptr<Cue> decode(const char* path) {
   Uint32 length = 0;
   if (!SDL_LoadWAV(path, &file, &data, &length)) return nullptr;
   SDL_AudioCVT cvt{};
-  const SDL_AudioSpec& out = stream.spec;
+  const SDL_AudioSpec& out = stream.obtained;
   if (SDL_BuildAudioCVT(&cvt, file.format, file.channels, file.freq, out.format, out.channels, out.freq) < 0) {
     SDL_FreeWAV(data);
     return nullptr;
@@ -162,7 +162,8 @@ std::int64_t play(const char* path, std::int64_t askedAtNs) {
     stream.next = cue.get();
     stream.nextAskedAt = askedAtNs;
   }
-  return static_cast<std::int64_t>(cue->samples.size() / frameBytes(stream.spec)) * 1'000'000'000 / stream.spec.freq;
+  return static_cast<std::int64_t>(cue->samples.size() / frameBytes(stream.obtained)) * 1'000'000'000 /
+         stream.obtained.freq;
 }
 
 void close() {
